@@ -1,0 +1,38 @@
+#include "charm/frm_hand.h"
+
+#include "app/geometry.h"
+#include "app/numbers.h"
+#include "app/scene.h"
+#include "charm/frm_menu.h"
+#include "fortune/frm_dish.h"
+#include "shapes/rgn_proc.h"
+
+namespace zumbelo {
+
+platform::WindowSpec frmHand::Design() const {
+  platform::WindowSpec spec;
+  spec.design = {0, 0, 495, 915};
+  spec.crosshairCursor = true;
+  return spec;
+}
+
+// Stands two charm heights above the floor line, in the middle of the screen, above other windows.
+void frmHand::Load() {
+  ApplyShape(scene(), shape::kCharmTablet, *this);
+  Move(CenteredLeft(scene(), Width()), single(FloorY(scene()) - 3.0 * Height()));
+  SetTopmost(scene(), hWnd());
+}
+
+void frmHand::MouseDown(std::int16_t button) {
+  Scene& s = scene();
+  if (s.Busy) return;
+  if (s.frmDish().Visible()) s.frmDish().Hide();
+  if (button != platform::mouse::kLeft) {
+    s.frmMenu().PopupMenu();
+    return;
+  }
+  platform().doEvents();
+  DragWindow(s, *this, button);
+}
+
+}  // namespace zumbelo

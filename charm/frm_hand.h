@@ -1,0 +1,18 @@
+// The charm: a wooden tablet the user drags with the left button and opens the menu from with any other.
+#pragma once
+
+#include "app/form.h"
+
+namespace zumbelo {
+
+class frmHand : public Form {
+ public:
+  explicit frmHand(Scene& scene) : Form(scene, "frmHand") {}
+
+ protected:
+  platform::WindowSpec Design() const override;
+  void Load() override;
+  void MouseDown(std::int16_t button) override;
+};
+
+}  // namespace zumbelo

@@ -1,0 +1,75 @@
+#include "effects/frm_bean.h"
+
+#include <cmath>
+
+#include "app/geometry.h"
+#include "app/numbers.h"
+#include "app/scene.h"
+#include "charm/frm_hand.h"
+#include "effects/bean_motion.h"
+#include "effects/fireworks.h"
+#include "fortune/slip.h"
+#include "shapes/rgn_proc.h"
+
+namespace zumbelo {
+
+namespace {
+constexpr std::uint32_t kTickMs = 10;
+constexpr double kFallPx = 6;
+}  // namespace
+
+frmBean::frmBean(Scene& scene, std::string name)
+    : Form(scene, std::move(name)), Timer1("Timer1", kTickMs, [this] { Timer1_Timer(); }) {}
+
+platform::WindowSpec frmBean::Design() const {
+  platform::WindowSpec spec;
+  spec.design = {0, 0, 300, 300};
+  return spec;
+}
+
+void frmBean::Load() {
+  ApplyShape(scene(), shape::kStar, *this);
+  SetTopmost(scene(), hWnd());
+  Hide();
+}
+
+void frmBean::Timer1_Timer() {
+  Scene& s = scene();
+  platform::Platform& p = platform();
+  Timer1.SetInterval(kTickMs);
+  const double py = p.twipsPerPixelY();
+
+  if (kororo) {
+    if (StepBean(s, *this)) return;
+    kororo = false;
+    Timer1.SetEnabled(false);
+    Hide();
+    const double x = Left() + static_cast<double>(nearest(Width()) / 2);
+    const double y = single(Height() / 2.0 + Top());
+    Fireworks(s, x, y);
+    RaiseDish(s);
+    FinishDraw(s);
+    return;
+  }
+
+  SetTop(single(Top() + kFallPx * py));
+  const float threshold = single(FloorY(s) - double{Height()} + 3 * py);
+  if (threshold > Top()) return;
+
+  // Landed: rest on the floor line, then get thrown up as high as the charm stands above it.
+  SetTop(single(FloorY(s) - double{Height()}));
+  kororo = true;
+  xPos = nearest(Left());
+  yPos = nearest(Top());
+  bound = 0;
+  frmHand& charm = s.frmHand();
+  const std::int32_t d = idiv(double{charm.Top()} + charm.Height() - FloorY(s), py);
+  const double ySpeed = -5 * std::sqrt(std::abs(d));
+  const double r = std::floor(2 * p.rnd());
+  const std::int32_t speed = static_cast<std::int32_t>(std::floor(10 * p.rnd())) + 8;
+  const float xSpeed = single(r != 0 ? speed : -speed);
+  ThrowBean(s, *this, xSpeed, ySpeed);
+  p.doEvents();
+}
+
+}  // namespace zumbelo

@@ -1,0 +1,13 @@
+#include "effects/frm_dot.h"
+
+namespace zumbelo {
+
+// A spark takes no input, so clicks go through the burst to whatever lies below.
+platform::WindowSpec frmDot::Design() const {
+  platform::WindowSpec spec;
+  spec.design = {0, 0, 90, 90};
+  spec.enabled = false;
+  return spec;
+}
+
+}  // namespace zumbelo

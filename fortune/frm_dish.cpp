@@ -1,0 +1,32 @@
+#include "fortune/frm_dish.h"
+
+#include "app/startup.h"
+#include "fortune/slip_layout.h"
+
+namespace zumbelo {
+
+frmDish::frmDish(Scene& scene) : Form(scene, "frmDish"), Label1(slip::TitleLabelDesign()) {}
+
+platform::WindowSpec frmDish::Design() const {
+  platform::WindowSpec spec;
+  spec.design = {0, 0, 630, 1680};
+  spec.font = slip::TextFont();
+  return spec;
+}
+
+void frmDish::CreateControls(platform::NativeWindow& window) {
+  // Text written while the slip is hidden must be there when it rises.
+  window.setAutoRedraw(true);
+  window.addLine(slip::RuleDesign());
+  Label1.Attach(window);
+}
+
+void frmDish::Load() {
+  RunStartup(scene());
+}
+
+void frmDish::QueryUnload() {
+  RunShutdown(scene());
+}
+
+}  // namespace zumbelo

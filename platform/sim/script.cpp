@@ -1,0 +1,179 @@
+#include "platform/sim/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace zumbelo::platform::sim {
+
+namespace {
+
+template <typename T>
+std::optional<T> Number(std::string_view s) {
+  T value{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t pos = s.find(sep, start);
+    parts.push_back(s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
+    if (pos == std::string_view::npos) break;
+    start = pos + 1;
+  }
+  return parts;
+}
+
+template <typename T>
+std::optional<std::vector<T>> Numbers(std::string_view s, char sep, std::size_t count) {
+  auto parts = Split(s, sep);
+  if (count != 0 && parts.size() != count) return std::nullopt;
+  std::vector<T> values;
+  for (auto p : parts) {
+    auto v = Number<T>(p);
+    if (!v) return std::nullopt;
+    values.push_back(*v);
+  }
+  return values;
+}
+
+const std::set<std::string>& MenuItems() {
+  static const std::set<std::string> items{"gogo(0)", "gogo(1)", "gogo(2)", "gogo(3)",
+                                           "gogo(4)", "mver",    "mend"};
+  return items;
+}
+
+// Applies one option with its value; gives an error message or an empty string.
+std::string ApplyOption(SimOptions& o, const std::string& name, const std::string& value) {
+  if (name == "--screen") {
+    auto v = Numbers<int>(value, 'x', 2);
+    if (!v || (*v)[0] <= 0 || (*v)[1] <= 0) return "--screen wants WxH in pixels, e.g. 1024x768";
+    o.screenWidthPx = (*v)[0];
+    o.screenHeightPx = (*v)[1];
+  } else if (name == "--tpp") {
+    auto v = Numbers<float>(value, ',', 0);
+    if (!v || v->empty() || v->size() > 2 || (*v)[0] <= 0 || v->back() <= 0)
+      return "--tpp wants N or NX,NY, positive";
+    o.tppX = (*v)[0];
+    o.tppY = v->back();
+  } else if (name == "--metrics") {
+    auto v = Numbers<std::int32_t>(value, ',', 2);
+    if (!v) return "--metrics wants CYFULL,CYCAP in pixels";
+    o.cyFullScreen = (*v)[0];
+    o.cyCaption = (*v)[1];
+  } else if (name == "--drag-full-windows") {
+    if (value != "0" && value != "1") return "--drag-full-windows wants 0 or 1";
+    o.dragFullWindows = value == "1";
+  } else if (name == "--rnd") {
+    auto v = Numbers<double>(value, ',', 0);
+    if (!v) return "--rnd wants numbers in [0, 1), separated by commas";
+    for (double d : *v)
+      if (!(d >= 0 && d < 1)) return "--rnd values must lie in [0, 1)";
+    o.rnd = *v;
+  } else if (name == "--seed") {
+    auto v = Number<std::uint64_t>(value);
+    if (!v) return "--seed wants a non-negative integer";
+    o.seed = *v;
+  } else if (name == "--glyph") {
+    auto v = Numbers<float>(value, ',', 2);
+    if (!v || (*v)[0] < 0 || (*v)[1] < 0) return "--glyph wants W,H in twips";
+    o.glyphWidth = (*v)[0];
+    o.glyphHeight = (*v)[1];
+  } else if (name == "--fail") {
+    auto parts = Split(value, ':');
+    if (parts[0] != "ExtCreateRegion" && parts[0] != "SetWindowRgn")
+      return "--fail wants ExtCreateRegion or SetWindowRgn, optionally with :K";
+    o.failCall = std::string(parts[0]);
+    o.failOnCall = 1;
+    if (parts.size() == 2) {
+      auto k = Number<int>(parts[1]);
+      if (!k || *k < 1) return "--fail NAME:K wants K of 1 or more";
+      o.failOnCall = *k;
+    } else if (parts.size() > 2) {
+      return "--fail wants NAME or NAME:K";
+    }
+  } else {
+    return "unknown option " + name;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<Action> ParseAction(const std::string& text) {
+  auto colon = text.find(':');
+  std::string verb = text.substr(0, colon);
+  std::string arg = colon == std::string::npos ? "" : text.substr(colon + 1);
+  bool hasArg = colon != std::string::npos;
+  Action a{ActionKind::Idle, text, 0, 0, ""};
+  if (verb == "press" && hasArg) {
+    auto b = Number<std::int32_t>(arg);
+    if (!b || (*b != 1 && *b != 2 && *b != 4)) return std::nullopt;
+    a.kind = ActionKind::Press;
+    a.a = *b;
+  } else if (verb == "pick" && hasArg) {
+    if (!MenuItems().contains(arg)) return std::nullopt;
+    a.kind = ActionKind::Pick;
+    a.item = arg;
+  } else if (verb == "drag" && hasArg) {
+    auto v = Numbers<std::int32_t>(arg, ',', 2);
+    if (!v) return std::nullopt;
+    a.kind = ActionKind::Drag;
+    a.a = (*v)[0];
+    a.b = (*v)[1];
+  } else if (verb == "wait" && hasArg) {
+    auto ms = Number<std::int32_t>(arg);
+    if (!ms || *ms < 0) return std::nullopt;
+    a.kind = ActionKind::Wait;
+    a.a = *ms;
+  } else if (hasArg) {
+    return std::nullopt;
+  } else if (verb == "dismiss") {
+    a.kind = ActionKind::Dismiss;
+  } else if (verb == "ok") {
+    a.kind = ActionKind::Ok;
+  } else if (verb == "enter") {
+    a.kind = ActionKind::Enter;
+  } else if (verb == "idle") {
+    a.kind = ActionKind::Idle;
+  } else if (verb == "close") {
+    a.kind = ActionKind::Close;
+  } else {
+    return std::nullopt;
+  }
+  return a;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  std::size_t i = 0;
+  static const std::set<std::string> known{"--screen", "--tpp",  "--metrics", "--drag-full-windows",
+                                           "--rnd",    "--seed", "--glyph",   "--fail"};
+  for (; i < args.size() && args[i].starts_with("--"); ++i) {
+    std::string name = args[i];
+    std::string value;
+    const auto eq = name.find('=');
+    if (!known.contains(name.substr(0, eq))) return {std::nullopt, "unknown option " + name.substr(0, eq)};
+    if (eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return {std::nullopt, "option " + name + " wants a value"};
+    }
+    if (std::string err = ApplyOption(cl.options, name, value); !err.empty()) return {std::nullopt, err};
+  }
+  for (; i < args.size(); ++i) {
+    auto action = ParseAction(args[i]);
+    if (!action) return {std::nullopt, "unknown action " + args[i]};
+    cl.actions.push_back(*action);
+  }
+  return {cl, ""};
+}
+
+}  // namespace zumbelo::platform::sim

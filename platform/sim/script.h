@@ -1,0 +1,51 @@
+// The simulated desktop's settings and the scripted user actions, as zumbelo-sim takes them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zumbelo::platform::sim {
+
+struct SimOptions {
+  int screenWidthPx = 1024;
+  int screenHeightPx = 768;
+  float tppX = 15;
+  float tppY = 15;
+  std::int32_t cyFullScreen = 719;
+  std::int32_t cyCaption = 19;
+  std::int32_t dragFullWindows = 0;
+  std::vector<double> rnd;
+  std::uint64_t seed = 1;
+  float glyphWidth = 180;
+  float glyphHeight = 180;
+  std::string failCall;  // "ExtCreateRegion" or "SetWindowRgn"; empty for none
+  int failOnCall = 1;
+};
+
+enum class ActionKind { Press, Pick, Dismiss, Drag, Ok, Enter, Wait, Idle, Close };
+
+struct Action {
+  ActionKind kind;
+  std::string text;    // the action as written, for "skipped" lines
+  std::int32_t a = 0;  // button, dx or milliseconds
+  std::int32_t b = 0;  // dy
+  std::string item;    // the menu item of a pick, e.g. "gogo(2)"
+};
+
+struct CommandLine {
+  SimOptions options;
+  std::vector<Action> actions;
+};
+
+// Parses zumbelo-sim's arguments. Gives an error message instead when an option or action is bad.
+struct ParseResult {
+  std::optional<CommandLine> commandLine;
+  std::string error;
+};
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+std::optional<Action> ParseAction(const std::string& text);
+
+}  // namespace zumbelo::platform::sim

@@ -1,0 +1,375 @@
+#include "platform/sim/sim_platform.h"
+
+#include <algorithm>
+
+#include "platform/win32_api.h"
+
+namespace zumbelo::platform::sim {
+
+namespace {
+
+// Thrown when a nested loop needs an action and the script has none left.
+struct ScriptEnded {};
+
+// A virtual day: a draw that never lets its timer go is a fault, not a reason to spin forever.
+constexpr std::uint64_t kIdleLimitMs = 24ull * 60 * 60 * 1000;
+
+void Flatten(const MenuItem& item, std::vector<std::string>& names) {
+  for (const MenuItem& child : item.children) {
+    names.push_back(child.qualifiedName());
+    Flatten(child, names);
+  }
+}
+
+const MenuItem* FindItem(const MenuItem& item, std::string_view qualifiedName) {
+  for (const MenuItem& child : item.children) {
+    if (child.kind == MenuItemKind::Command && child.qualifiedName() == qualifiedName) return &child;
+    if (const MenuItem* found = FindItem(child, qualifiedName)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SimPlatform::SimPlatform(SimOptions options, std::ostream& traceOut)
+    : options_(std::move(options)),
+      trace_(traceOut),
+      dragFullWindows_(options_.dragFullWindows),
+      scriptedRandom_(options_.rnd.begin(), options_.rnd.end()),
+      generator_(options_.seed) {}
+
+SimPlatform::~SimPlatform() = default;
+
+void SimPlatform::setActions(std::vector<Action> actions) {
+  actions_.assign(actions.begin(), actions.end());
+}
+
+std::unique_ptr<NativeWindow> SimPlatform::createWindow(const WindowSpec& spec, WindowEvents& events) {
+  auto window = std::make_unique<SimWindow>(*this, spec, events, nextHandle_);
+  nextHandle_ += 0x10;
+  windows_.push_back(window.get());
+  return window;
+}
+
+void SimPlatform::removeWindow(SimWindow* window) {
+  std::erase(windows_, window);
+}
+void SimPlatform::removeTimer(SimTimer* timer) {
+  std::erase(timers_, timer);
+}
+
+float SimPlatform::screenWidth() {
+  return static_cast<float>(options_.screenWidthPx * double{options_.tppX});
+}
+float SimPlatform::screenHeight() {
+  return static_cast<float>(options_.screenHeightPx * double{options_.tppY});
+}
+
+double SimPlatform::rnd() {
+  double value;
+  if (!scriptedRandom_.empty()) {
+    value = scriptedRandom_.front();
+    scriptedRandom_.pop_front();
+  } else {
+    value = static_cast<double>(generator_() >> 11) * 0x1.0p-53;
+  }
+  write(line("rnd").num("value", value));
+  return value;
+}
+
+// Recorded only: the values a test scripted must come out whatever the program reseeds.
+void SimPlatform::randomize() {
+  write(line("reseed"));
+}
+
+void SimPlatform::doEvents() {
+  write(line("pump"));
+  deliverDueTicks();
+  deliverReleasedInput();
+}
+
+void SimPlatform::deliverDueTicks() {
+  std::vector<SimTimer*> due;
+  for (SimTimer* t : timers_)
+    if (t->running() && t->due() <= now_) due.push_back(t);
+  for (SimTimer* t : due) {
+    // A handler may have destroyed or stopped a timer that was due.
+    if (std::find(timers_.begin(), timers_.end(), t) != timers_.end() && t->running()) t->fire();
+  }
+}
+
+void SimPlatform::deliverReleasedInput() {
+  while (!actions_.empty() && now_ >= inputReleasedAt_ &&
+         (actions_.front().kind == ActionKind::Press || actions_.front().kind == ActionKind::Close)) {
+    Action a = actions_.front();
+    actions_.pop_front();
+    runAction(a, Context::TopLevel);
+  }
+}
+
+const MenuItem* SimPlatform::popupMenu(const MenuItem& root) {
+  std::vector<std::string> names;
+  Flatten(root, names);
+  write(line("popup").strs("items", names));
+  if (actions_.empty()) throw ScriptEnded{};
+  const Action& next = actions_.front();
+  if (next.kind == ActionKind::Pick) {
+    const MenuItem* item = FindItem(root, next.item);
+    actions_.pop_front();
+    if (item) {
+      write(line("pick").str("item", item->qualifiedName()));
+      return item;
+    }
+  } else if (next.kind == ActionKind::Dismiss) {
+    actions_.pop_front();
+  }
+  // Anything else the user does first closes the menu unchosen.
+  write(line("dismiss"));
+  return nullptr;
+}
+
+void SimPlatform::messageBox(std::string_view text, std::string_view title) {
+  write(line("msgbox").str("text", text).str("title", title));
+}
+
+void SimPlatform::endProcess() {
+  write(line("exit"));
+  ended_ = true;
+  throw ProcessEnded{};
+}
+
+void SimPlatform::writeConfig() {
+  TraceLine config = line("config");
+  config.ints("screen", {options_.screenWidthPx, options_.screenHeightPx});
+  config.raw("tpp", "[" + ShortestFloat(options_.tppX) + "," + ShortestFloat(options_.tppY) + "]");
+  config.ints("metrics", {options_.cyFullScreen, options_.cyCaption});
+  config.num("drag-full-windows", std::int64_t{options_.dragFullWindows});
+  config.doubles("rnd", options_.rnd);
+  config.num("seed", static_cast<std::int64_t>(options_.seed));
+  config.raw("glyph",
+             "[" + ShortestFloat(options_.glyphWidth) + "," + ShortestFloat(options_.glyphHeight) + "]");
+  if (options_.failCall.empty())
+    config.raw("fail", "null");
+  else
+    config.str("fail", options_.failCall + ":" + std::to_string(options_.failOnCall));
+  write(config);
+}
+
+void SimPlatform::start(ApplicationEvents& app) {
+  app_ = &app;
+  writeConfig();
+  app.onStart();
+}
+
+int SimPlatform::run(ApplicationEvents& app) {
+  try {
+    start(app);
+    while (auto action = takeAction()) runAction(*action, Context::TopLevel);
+    write(line("stopped"));
+  } catch (const ProcessEnded&) {
+  } catch (const ScriptEnded&) {
+    write(line("stopped"));
+  }
+  ended_ = true;  // what the scene's teardown does afterwards is not part of the run
+  app_ = nullptr;
+  return 0;
+}
+
+std::optional<Action> SimPlatform::takeAction() {
+  if (actions_.empty()) return std::nullopt;
+  Action a = actions_.front();
+  actions_.pop_front();
+  return a;
+}
+
+void SimPlatform::skip(const Action& action) {
+  write(line("skipped").str("action", action.text));
+}
+
+void SimPlatform::runAction(const Action& action, Context context) {
+  switch (action.kind) {
+    case ActionKind::Press: {
+      SimWindow* charm = windowByName("frmHand");
+      if (context == Context::Modal || !charm || !charm->isVisible()) return skip(action);
+      write(line("press").str("win", charm->name()).num("button", std::int64_t{action.a}));
+      charm->events_.onMouseDown(static_cast<std::int16_t>(action.a));
+      return;
+    }
+    case ActionKind::Wait: {
+      const std::uint64_t deadline = now_ + static_cast<std::uint64_t>(action.a);
+      inputReleasedAt_ = deadline;
+      runUntil(deadline);
+      inputReleasedAt_ = UINT64_MAX;
+      return;
+    }
+    case ActionKind::Idle:
+      if (!runUntilIdle()) write(line("idle-limit"));
+      return;
+    case ActionKind::Close:
+      write(line("close"));
+      if (app_) app_->onQuitRequest();
+      return;
+    case ActionKind::Pick:
+    case ActionKind::Dismiss:
+    case ActionKind::Drag:
+    case ActionKind::Ok:
+    case ActionKind::Enter:
+      return skip(action);
+  }
+}
+
+void SimPlatform::runModalLoop(SimWindow& dialog) {
+  dialog.setVisible(true);
+  write(line("modal").str("win", dialog.name()));
+  dialog.modal_ = true;
+  while (dialog.modal_) {
+    auto action = takeAction();
+    if (!action) throw ScriptEnded{};
+    if (action->kind == ActionKind::Ok || action->kind == ActionKind::Enter) {
+      if (!dialog.clickButton(action->kind == ActionKind::Enter)) skip(*action);
+    } else {
+      runAction(*action, Context::Modal);
+    }
+  }
+  dialog.setVisible(false);
+  write(line("dialog-closed").str("win", dialog.name()));
+}
+
+SimTimer* SimPlatform::earliestTimer() const {
+  SimTimer* best = nullptr;
+  for (SimTimer* t : timers_)
+    if (t->running() && (!best || t->due() < best->due())) best = t;
+  return best;
+}
+
+void SimPlatform::runUntil(std::uint64_t deadline) {
+  while (SimTimer* t = earliestTimer()) {
+    if (t->due() > deadline) break;
+    now_ = std::max(now_, t->due());
+    t->fire();
+  }
+  now_ = std::max(now_, deadline);
+}
+
+bool SimPlatform::runUntilIdle() {
+  const std::uint64_t start = now_;
+  while (SimTimer* t = earliestTimer()) {
+    if (t->due() - start > kIdleLimitMs) return false;
+    now_ = std::max(now_, t->due());
+    t->fire();
+  }
+  return true;
+}
+
+bool SimPlatform::failsNow(std::string_view call) {
+  auto it = callCounts_.find(call);
+  if (it == callCounts_.end()) it = callCounts_.emplace(std::string(call), 0).first;
+  ++it->second;
+  return options_.failCall == call && it->second == options_.failOnCall;
+}
+
+SimWindow* SimPlatform::windowByHandle(NativeHandle h) const {
+  for (SimWindow* w : windows_)
+    if (w->handle() == h) return w;
+  return nullptr;
+}
+
+SimWindow* SimPlatform::windowByName(std::string_view name) const {
+  for (SimWindow* w : windows_)
+    if (w->name() == name) return w;
+  return nullptr;
+}
+
+const SimWindow* SimPlatform::findWindow(std::string_view name) const {
+  return windowByName(name);
+}
+
+std::int32_t SimPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
+                                                std::int32_t* pvParam, std::uint32_t /*fWinIni*/) {
+  if (uiAction == win32::SPI_GETDRAGFULLWINDOWS) {
+    write(line("spi").str("action", "get").num("value", std::int64_t{dragFullWindows_}));
+    if (pvParam) *pvParam = dragFullWindows_;
+    return 1;
+  }
+  if (uiAction == win32::SPI_SETDRAGFULLWINDOWS) {
+    dragFullWindows_ = uiParam != 0 ? 1 : 0;
+    write(line("spi").str("action", "set").num("value", std::int64_t{uiParam}));
+    return 1;
+  }
+  return 0;
+}
+
+std::int32_t SimPlatform::GetSystemMetrics(std::int32_t nIndex) {
+  if (nIndex == win32::SM_CYFULLSCREEN) return options_.cyFullScreen;
+  if (nIndex == win32::SM_CYCAPTION) return options_.cyCaption;
+  return 0;
+}
+
+std::int32_t SimPlatform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t,
+                                       std::int32_t, std::int32_t, std::int32_t, std::uint32_t uFlags) {
+  SimWindow* w = windowByHandle(hWnd);
+  // Only the topmost placement that keeps position and size is part of this desktop.
+  constexpr std::uint32_t kKeep = win32::SWP_NOSIZE | win32::SWP_NOMOVE;
+  const bool ok = w && hWndInsertAfter == win32::HWND_TOPMOST && (uFlags & kKeep) == kKeep;
+  if (w) write(line("topmost").str("win", w->name()).boolean("ok", ok));
+  if (!ok) return 0;
+  w->topmost_ = true;
+  if (uFlags & win32::SWP_SHOWWINDOW) w->setVisible(true);
+  return 1;
+}
+
+std::int32_t SimPlatform::ReleaseCapture() {
+  write(line("release-capture"));
+  return 1;
+}
+
+std::intptr_t SimPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
+                                        std::intptr_t /*lParam*/) {
+  SimWindow* w = windowByHandle(hWnd);
+  if (!w || Msg != win32::WM_NCLBUTTONDOWN || wParam != win32::HTCAPTION) return 0;
+  // The move loop: the button is held through a following drag, else released where it was pressed.
+  if (!actions_.empty() && actions_.front().kind == ActionKind::Drag) {
+    Action drag = actions_.front();
+    actions_.pop_front();
+    write(line("drag").str("win", w->name()).num("dx", std::int64_t{drag.a}).num("dy", std::int64_t{drag.b}));
+    w->rect_.left = static_cast<float>(w->rect_.left + drag.a * double{options_.tppX});
+    w->rect_.top = static_cast<float>(w->rect_.top + drag.b * double{options_.tppY});
+    w->writeGeometry();
+    w->events_.onMovedBySystem(drag.a, drag.b);
+  }
+  return 0;
+}
+
+RegionHandle SimPlatform::ExtCreateRegion(const XForm* /*lpx*/, std::uint32_t nCount,
+                                          const std::byte* lpData) {
+  if (failsNow("ExtCreateRegion")) return 0;
+  auto data = ParseRegionData(nCount, lpData);
+  if (!data) return 0;
+  RegionHandle h = nextRegion_++;
+  regions_.emplace(h, Region{std::move(*data), nCount});
+  return h;
+}
+
+std::int32_t SimPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t /*bRedraw*/) {
+  const bool fail = failsNow("SetWindowRgn");
+  auto region = regions_.find(hRgn);
+  SimWindow* w = windowByHandle(hWnd);
+  if (fail || region == regions_.end() || !w) {
+    if (region != regions_.end()) regions_.erase(region);
+    return 0;
+  }
+  w->region_ = region->second.data.rects;
+  write(line("region")
+            .str("win", w->name())
+            .num("bytes", std::int64_t{region->second.bytes})
+            .num("count", static_cast<std::int64_t>(w->region_.size())));
+  regions_.erase(region);
+  return 1;
+}
+
+void SimPlatform::Sleep(std::uint32_t dwMilliseconds) {
+  write(line("sleep").num("ms", std::int64_t{dwMilliseconds}));
+  now_ += dwMilliseconds;
+}
+
+}  // namespace zumbelo::platform::sim

@@ -1,0 +1,235 @@
+// The simulated desktop: a headless, deterministic backend. A virtual clock moves only when the program
+// sleeps or the script waits; timers fire on it; random values come from a script, then from a seeded
+// generator; user input comes from a list of actions. Every effect on the desktop is written to a trace.
+//
+// Implemented:
+// - windows: geometry in twips as given, visibility, pictures, colours, persistent drawing (printed
+//   lines are kept per window), labels, lines, images, buttons, timers; modal dialogs run a nested loop
+//   over the script's actions
+// - popup menus take the next action (pick or dismiss); the system move loop takes a following drag
+// - system calls: the drag setting, metrics, topmost, regions (with fault injection), tick count, sleep
+// - input actions after a wait are delivered by the program's own pumps once the clock has passed the
+//   wait's end, as a real desktop delivers input during animations
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/common/region_data.h"
+#include "platform/platform.h"
+#include "platform/sim/script.h"
+#include "platform/sim/trace.h"
+
+namespace zumbelo::platform::sim {
+
+// Thrown by endProcess: unwinds the program to the end of run().
+struct ProcessEnded {};
+
+class SimWindow;
+class SimTimer;
+
+struct PrintedText {
+  float x = 0;
+  float y = 0;
+  std::string text;
+};
+
+class SimPlatform final : public Platform {
+ public:
+  SimPlatform(SimOptions options, std::ostream& traceOut);
+  ~SimPlatform() override;
+
+  // Queues the actions that run() plays after startup.
+  void setActions(std::vector<Action> actions);
+
+  // Toolkit
+  std::unique_ptr<NativeWindow> createWindow(const WindowSpec& spec, WindowEvents& events) override;
+  float screenWidth() override;
+  float screenHeight() override;
+  float twipsPerPixelX() override { return options_.tppX; }
+  float twipsPerPixelY() override { return options_.tppY; }
+  double rnd() override;
+  void randomize() override;
+  void doEvents() override;
+  const MenuItem* popupMenu(const MenuItem& root) override;
+  void messageBox(std::string_view text, std::string_view title) override;
+  [[noreturn]] void endProcess() override;
+  int run(ApplicationEvents& app) override;
+
+  // Win32Api
+  std::int32_t SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam, std::int32_t* pvParam,
+                                     std::uint32_t fWinIni) override;
+  std::int32_t GetSystemMetrics(std::int32_t nIndex) override;
+  std::int32_t SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t X, std::int32_t Y,
+                            std::int32_t cx, std::int32_t cy, std::uint32_t uFlags) override;
+  std::int32_t ReleaseCapture() override;
+  std::intptr_t SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+  RegionHandle ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) override;
+  std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) override;
+  std::uint32_t GetTickCount() override { return static_cast<std::uint32_t>(now_); }
+  void Sleep(std::uint32_t dwMilliseconds) override;
+
+  // Startup alone, for tests that go on driving the program themselves; ProcessEnded escapes.
+  void start(ApplicationEvents& app);
+
+  // What tests look at.
+  std::uint64_t now() const { return now_; }
+  std::int32_t dragFullWindows() const { return dragFullWindows_; }
+  const SimWindow* findWindow(std::string_view name) const;
+  // Advances the clock to `deadline`, delivering every timer tick that falls due on the way.
+  void runUntil(std::uint64_t deadline);
+  // Advances the clock until no timer is enabled; gives false if that took implausibly long.
+  bool runUntilIdle();
+
+  // Used by the windows and timers.
+  // Nothing is recorded once the process has ended: what unwinds after that is not the program's doing.
+  void write(const TraceLine& line) {
+    if (!ended_) trace_.write(line);
+  }
+  TraceLine line(std::string_view op) const { return TraceLine(now_, op); }
+  const SimOptions& options() const { return options_; }
+  void addTimer(SimTimer* timer) { timers_.push_back(timer); }
+  void removeTimer(SimTimer* timer);
+  void removeWindow(SimWindow* window);
+  void runModalLoop(SimWindow& dialog);
+
+ private:
+  struct Region {
+    RegionData data;
+    std::uint32_t bytes = 0;
+  };
+  enum class Context { TopLevel, Modal };
+
+  bool failsNow(std::string_view call);
+  SimWindow* windowByHandle(NativeHandle h) const;
+  SimWindow* windowByName(std::string_view name) const;
+  // Runs one action; gives false when the action could not run in this context.
+  void runAction(const Action& action, Context context);
+  void skip(const Action& action);
+  std::optional<Action> takeAction();
+  void deliverDueTicks();
+  void deliverReleasedInput();
+  SimTimer* earliestTimer() const;
+  void writeConfig();
+
+  SimOptions options_;
+  Trace trace_;
+  std::uint64_t now_ = 0;
+  std::int32_t dragFullWindows_ = 0;
+  std::deque<double> scriptedRandom_;
+  std::mt19937_64 generator_;
+  std::map<std::string, int, std::less<>> callCounts_;
+  std::map<RegionHandle, Region> regions_;
+  RegionHandle nextRegion_ = 1;
+  NativeHandle nextHandle_ = 0x10000;
+  std::vector<SimWindow*> windows_;
+  std::vector<SimTimer*> timers_;
+  std::deque<Action> actions_;
+  ApplicationEvents* app_ = nullptr;
+  // Input actions become deliverable from inside the program's pumps once the clock reaches this time.
+  std::uint64_t inputReleasedAt_ = UINT64_MAX;
+  bool pressStartedMove_ = false;
+  bool ended_ = false;
+
+  friend class SimWindow;
+};
+
+class SimTimer final : public NativeTimer {
+ public:
+  SimTimer(SimPlatform& platform, std::string window, std::function<void()> onTick);
+  ~SimTimer() override;
+  void setInterval(std::uint32_t ms) override;
+  void setEnabled(bool enabled) override;
+
+  bool enabled() const { return enabled_; }
+  // Enabled with a non-zero interval: an interval of 0 never ticks.
+  bool running() const { return enabled_ && interval_ > 0; }
+  std::uint64_t due() const { return due_; }
+  void fire();
+
+ private:
+  void writeState();
+  SimPlatform& platform_;
+  std::string window_;
+  std::function<void()> onTick_;
+  std::uint32_t interval_ = 0;
+  bool enabled_ = false;
+  std::uint64_t due_ = 0;
+};
+
+class SimWindow final : public NativeWindow {
+ public:
+  SimWindow(SimPlatform& platform, const WindowSpec& spec, WindowEvents& events, NativeHandle handle);
+  ~SimWindow() override;
+
+  NativeHandle handle() const override { return handle_; }
+  void setGeometry(const TwipsRect& rect) override;
+  float innerWidth() const override { return rect_.width; }
+  void show() override;
+  void hide() override;
+  bool isVisible() const override { return visible_; }
+  void showModal() override;
+  void endModal() override { modal_ = false; }
+  void setPicture(const Picture& picture) override;
+  void setBackColor(Rgb color) override;
+  void setAutoRedraw(bool on) override { autoRedraw_ = on; }
+  void clearDrawing() override;
+  float textWidth(std::string_view text) override;
+  float textHeight(std::string_view text) override;
+  void print(float x, float y, std::string_view text) override;
+  std::unique_ptr<NativeLabel> addLabel(const LabelSpec& spec) override;
+  void addLine(const LineSpec& spec) override;
+  void addImage(const ImageSpec& spec) override;
+  void addButton(const ButtonSpec& spec, std::function<void()> onClick) override;
+  std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) override;
+
+  // State for tests.
+  const std::string& name() const { return spec_.name; }
+  const WindowSpec& spec() const { return spec_; }
+  const TwipsRect& rect() const { return rect_; }
+  bool topmost() const { return topmost_; }
+  int pictureId() const { return pictureId_; }
+  Rgb backColor() const { return backColor_; }
+  bool autoRedraw() const { return autoRedraw_; }
+  const std::vector<Rect32>& region() const { return region_; }
+  const std::vector<PrintedText>& printed() const { return printed_; }
+  const std::vector<LabelSpec>& labels() const { return labels_; }
+  const std::vector<LineSpec>& lines() const { return lines_; }
+  const std::vector<ImageSpec>& images() const { return images_; }
+  const std::vector<ButtonSpec>& buttons() const { return buttons_; }
+
+ private:
+  friend class SimPlatform;
+  friend class SimLabel;
+  void writeGeometry();
+  void setVisible(bool visible);
+  bool clickButton(bool byEnter);
+
+  SimPlatform& platform_;
+  WindowSpec spec_;
+  WindowEvents& events_;
+  NativeHandle handle_;
+  TwipsRect rect_;
+  bool visible_ = false;
+  bool topmost_ = false;
+  bool modal_ = false;
+  bool autoRedraw_ = false;
+  int pictureId_ = -1;
+  Rgb backColor_{255, 255, 255};
+  std::vector<Rect32> region_;
+  std::vector<PrintedText> printed_;
+  std::vector<LabelSpec> labels_;
+  std::vector<LineSpec> lines_;
+  std::vector<ImageSpec> images_;
+  std::vector<ButtonSpec> buttons_;
+  std::vector<std::function<void()>> buttonHandlers_;
+};
+
+}  // namespace zumbelo::platform::sim

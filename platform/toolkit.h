@@ -1,0 +1,159 @@
+// What the program needs of a window toolkit: top-level windows measured in twips, a few controls, popup
+// menus, timers, the screen, the shared random generator, the message pump, a message box and ending the
+// process. Backends implement these interfaces; the core never sees a toolkit type.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+#include "platform/win32_api.h"
+
+namespace zumbelo::platform {
+
+enum class WindowFrame {
+  None,         // borderless, no caption, no control box
+  FixedDialog,  // caption with a close box, fixed border, no minimise or maximise box
+};
+
+struct WindowSpec {
+  std::string name;     // the program's name for the window, e.g. "frmHand" or "Dots(3)"
+  std::string caption;  // UTF-8 title (dialogs)
+  WindowFrame frame = WindowFrame::None;
+  bool enabled = true;  // false: the window takes no mouse or keyboard input
+  bool crosshairCursor = false;
+  bool centredOnScreen = false;   // placed in the middle of the screen when first shown
+  TwipsRect design;               // initial position and size (for a dialog: its client area)
+  FontSpec font;                  // the window's font: printed text and measurements use it
+  const Picture* icon = nullptr;  // window icon (dialogs)
+};
+
+struct LabelSpec {
+  std::string name;  // "Label1", "Label2(1)"
+  std::string caption;
+  TwipsRect rect;
+  FontSpec font;
+  bool centred = false;      // caption centred in the label, else left-aligned
+  bool transparent = false;  // no background of its own
+};
+
+struct LineSpec {
+  std::string name;                      // "Line1(2)"
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // twips in the client area
+  Rgb color;
+  bool defaultColor = true;  // the system's window-text colour instead of `color`
+  int width = 1;             // pixels
+};
+
+struct ImageSpec {
+  std::string name;
+  TwipsRect rect;
+  const Picture* picture = nullptr;  // drawn unscaled at the image's top-left corner
+};
+
+struct ButtonSpec {
+  std::string name;
+  std::string caption;
+  TwipsRect rect;
+  bool isDefault = false;  // Enter presses it
+};
+
+class NativeLabel {
+ public:
+  virtual ~NativeLabel() = default;
+  virtual void setCaption(const std::string& caption) = 0;
+  virtual void setRect(const TwipsRect& rect) = 0;
+};
+
+class NativeTimer {
+ public:
+  virtual ~NativeTimer() = default;
+  virtual void setInterval(std::uint32_t ms) = 0;
+  virtual void setEnabled(bool enabled) = 0;
+};
+
+// Events a window reports to the core, always on the UI thread.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void onMouseDown(std::int16_t button) = 0;
+  // The user or the desktop asks the window to close (a close box, the end of the session).
+  virtual void onCloseRequest() = 0;
+  // The system's move loop moved the window by this many pixels.
+  virtual void onMovedBySystem(int dxPixels, int dyPixels) = 0;
+};
+
+// A loaded window. Destroying the object destroys the window.
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+
+  virtual NativeHandle handle() const = 0;
+  virtual void setGeometry(const TwipsRect& rect) = 0;
+  virtual float innerWidth() const = 0;  // client width in twips
+
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  virtual bool isVisible() const = 0;
+  // Shows the window as a modal dialog and returns once endModal() has been called. Other windows take
+  // no input meanwhile; events, timers included, go on being delivered.
+  virtual void showModal() = 0;
+  virtual void endModal() = 0;
+
+  virtual void setPicture(const Picture& picture) = 0;  // shared, never copied or scaled
+  virtual void setBackColor(Rgb color) = 0;
+
+  // Persistent drawing: what is printed stays and is repainted; clear restores the background.
+  virtual void setAutoRedraw(bool on) = 0;
+  virtual void clearDrawing() = 0;
+  virtual float textWidth(std::string_view text) = 0;               // twips, in the window's font
+  virtual float textHeight(std::string_view text) = 0;              // twips, in the window's font
+  virtual void print(float x, float y, std::string_view text) = 0;  // transparent, at (x, y) twips
+
+  virtual std::unique_ptr<NativeLabel> addLabel(const LabelSpec& spec) = 0;
+  virtual void addLine(const LineSpec& spec) = 0;
+  virtual void addImage(const ImageSpec& spec) = 0;
+  virtual void addButton(const ButtonSpec& spec, std::function<void()> onClick) = 0;
+  // A periodic timer, off until enabled. A tick is never delivered while the previous one is handled.
+  virtual std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) = 0;
+};
+
+// What the program tells the backend's event loop.
+class ApplicationEvents {
+ public:
+  virtual ~ApplicationEvents() = default;
+  virtual void onStart() = 0;        // load the startup window
+  virtual void onQuitRequest() = 0;  // the desktop or a signal asks the program to end
+};
+
+class Toolkit {
+ public:
+  virtual ~Toolkit() = default;
+
+  virtual std::unique_ptr<NativeWindow> createWindow(const WindowSpec& spec, WindowEvents& events) = 0;
+
+  virtual float screenWidth() = 0;   // twips
+  virtual float screenHeight() = 0;  // twips
+  virtual float twipsPerPixelX() = 0;
+  virtual float twipsPerPixelY() = 0;
+
+  virtual double rnd() = 0;      // next value of the shared generator, in [0, 1)
+  virtual void randomize() = 0;  // reseed from the clock; never restarts a sequence
+  virtual void doEvents() = 0;   // runs pending events nested in the caller
+
+  // Shows the menu at the mouse pointer; gives the item picked, or nullptr when dismissed.
+  virtual const MenuItem* popupMenu(const MenuItem& root) = 0;
+  // Modal, an OK button only, no icon.
+  virtual void messageBox(std::string_view text, std::string_view title) = 0;
+  // Ends the process at once; no further handler runs.
+  [[noreturn]] virtual void endProcess() = 0;
+
+  // Runs the program: calls onStart, then delivers events until the process ends. Returns an exit code
+  // only when the loop ends without endProcess.
+  virtual int run(ApplicationEvents& app) = 0;
+};
+
+}  // namespace zumbelo::platform

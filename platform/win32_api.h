@@ -1,0 +1,73 @@
+// The handful of system calls the program makes, with the same names and arguments as on Windows. Each
+// backend provides them: the Win32 backend passes them through, the others give the same results.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace zumbelo::platform {
+
+namespace win32 {
+inline constexpr std::uint32_t SPI_SETDRAGFULLWINDOWS = 0x0025;
+inline constexpr std::uint32_t SPI_GETDRAGFULLWINDOWS = 0x0026;
+inline constexpr std::uint32_t SPIF_UPDATEINIFILE = 0x0001;
+inline constexpr std::uint32_t SPIF_SENDCHANGE = 0x0002;
+inline constexpr std::int32_t SM_CYCAPTION = 4;
+inline constexpr std::int32_t SM_CYFULLSCREEN = 17;
+inline constexpr NativeHandle HWND_TOPMOST = static_cast<NativeHandle>(-1);
+inline constexpr std::uint32_t SWP_NOSIZE = 0x0001;
+inline constexpr std::uint32_t SWP_NOMOVE = 0x0002;
+inline constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
+inline constexpr std::uint32_t WM_NCLBUTTONDOWN = 0x00A1;
+inline constexpr std::uintptr_t HTCAPTION = 2;
+inline constexpr std::uint32_t RDH_RECTANGLES = 1;
+}  // namespace win32
+
+struct XForm {
+  float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
+};
+
+// A rectangle in pixels; right and bottom are exclusive.
+struct Rect32 {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const Rect32&, const Rect32&) = default;
+};
+
+// The header of region data as ExtCreateRegion reads it; the rectangles follow it directly.
+struct RgnDataHeader {
+  std::uint32_t dwSize = 0;
+  std::uint32_t iType = 0;
+  std::uint32_t nCount = 0;
+  std::uint32_t nRgnSize = 0;
+  Rect32 rcBound;
+};
+static_assert(sizeof(RgnDataHeader) == 32);
+
+class Win32Api {
+ public:
+  virtual ~Win32Api() = default;
+
+  // Only the drag-full-windows actions are supported; pvParam receives (get) or is ignored (set).
+  virtual std::int32_t SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
+                                             std::int32_t* pvParam, std::uint32_t fWinIni) = 0;
+  virtual std::int32_t GetSystemMetrics(std::int32_t nIndex) = 0;
+  virtual std::int32_t SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t X,
+                                    std::int32_t Y, std::int32_t cx, std::int32_t cy,
+                                    std::uint32_t uFlags) = 0;
+  virtual std::int32_t ReleaseCapture() = 0;
+  // Only WM_NCLBUTTONDOWN with HTCAPTION is supported: the system's move loop, which returns when the
+  // button is released.
+  virtual std::intptr_t SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
+                                     std::intptr_t lParam) = 0;
+  // Reads nCount bytes of region data at lpData (a RgnDataHeader and its rectangles). Gives 0 when the
+  // data does not describe a region.
+  virtual RegionHandle ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) = 0;
+  // Gives the window the region. The region belongs to the system afterwards, also when the call fails.
+  virtual std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) = 0;
+  virtual std::uint32_t GetTickCount() = 0;
+  virtual void Sleep(std::uint32_t dwMilliseconds) = 0;
+};
+
+}  // namespace zumbelo::platform

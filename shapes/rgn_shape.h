@@ -1,0 +1,37 @@
+// One window outline, laid out byte for byte as region data with room for twenty rectangles, so that a
+// record can be handed to ExtCreateRegion as it stands.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/win32_api.h"
+
+namespace zumbelo {
+
+using RECT = platform::Rect32;
+
+struct RgnShape {
+  std::uint32_t dwSize = 0;
+  std::uint32_t iType = 0;
+  std::uint32_t nCount = 0;
+  std::uint32_t nRgnSize = 0;
+  RECT rcBound;
+  std::array<RECT, 20> Buffer{};
+};
+static_assert(sizeof(RgnShape) == 352);
+
+inline constexpr int kShapeCount = 6;
+using RgnShapeTable = std::array<RgnShape, kShapeCount>;
+
+// Shape indexes.
+namespace shape {
+inline constexpr int kPaperSlip = 0;
+inline constexpr int kSmallHeart = 1;
+inline constexpr int kHeart = 2;
+inline constexpr int kStar = 3;
+inline constexpr int kSmallStar = 4;
+inline constexpr int kCharmTablet = 5;
+}  // namespace shape
+
+}  // namespace zumbelo
