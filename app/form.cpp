@@ -16,10 +16,10 @@ platform::Platform& Form::platform() const {
 
 void Form::LoadWindow() {
   if (window_) return;
-  platform::WindowSpec spec = Design();
-  spec.name = name_;
-  rect_ = spec.design;
-  window_ = platform().createWindow(spec, *this);
+  platform::WindowSpec props = Design();
+  props.name = name_;
+  rect_ = props.design;
+  window_ = platform().createWindow(props, *this);
   CreateControls(*window_);
   CurrentX = 0;
   CurrentY = 0;

@@ -10,10 +10,10 @@
 namespace zumbelo {
 
 platform::WindowSpec frmHand::Design() const {
-  platform::WindowSpec spec;
-  spec.design = {0, 0, 495, 915};
-  spec.crosshairCursor = true;
-  return spec;
+  platform::WindowSpec props;
+  props.design = {0, 0, 495, 915};
+  props.crosshairCursor = true;
+  return props;
 }
 
 // Stands two charm heights above the floor line, in the middle of the screen, above other windows.

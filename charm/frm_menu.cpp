@@ -44,9 +44,9 @@ const MenuItem* Find(const MenuItem& item, const std::string& name, int index) {
 frmMenu::frmMenu(Scene& scene) : Form(scene, "frmMenu"), mpop_(BuildMenu()) {}
 
 platform::WindowSpec frmMenu::Design() const {
-  platform::WindowSpec spec;
-  spec.design = {0, 0, 300, 300};
-  return spec;
+  platform::WindowSpec props;
+  props.design = {0, 0, 300, 300};
+  return props;
 }
 
 const platform::MenuItem* frmMenu::FindItem(const std::string& name, int index) const {

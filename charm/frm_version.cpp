@@ -44,14 +44,14 @@ frm_Version::frm_Version(Scene& scene)
                        DialogFont())) {}
 
 platform::WindowSpec frm_Version::Design() const {
-  platform::WindowSpec spec;
-  spec.caption = "バージョン情報";
-  spec.frame = platform::WindowFrame::FixedDialog;
-  spec.centredOnScreen = true;
-  spec.design = {0, 0, 3945, 1125};
-  spec.font = DialogFont();
-  spec.icon = &ProgramIcon();
-  return spec;
+  platform::WindowSpec props;
+  props.caption = "バージョン情報";
+  props.frame = platform::WindowFrame::FixedDialog;
+  props.centredOnScreen = true;
+  props.design = {0, 0, 3945, 1125};
+  props.font = DialogFont();
+  props.icon = &ProgramIcon();
+  return props;
 }
 
 void frm_Version::CreateControls(platform::NativeWindow& window) {

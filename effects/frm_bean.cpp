@@ -22,9 +22,9 @@ frmBean::frmBean(Scene& scene, std::string name)
     : Form(scene, std::move(name)), Timer1("Timer1", kTickMs, [this] { Timer1_Timer(); }) {}
 
 platform::WindowSpec frmBean::Design() const {
-  platform::WindowSpec spec;
-  spec.design = {0, 0, 300, 300};
-  return spec;
+  platform::WindowSpec props;
+  props.design = {0, 0, 300, 300};
+  return props;
 }
 
 void frmBean::Load() {

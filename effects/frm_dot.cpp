@@ -4,10 +4,10 @@ namespace zumbelo {
 
 // A spark takes no input, so clicks go through the burst to whatever lies below.
 platform::WindowSpec frmDot::Design() const {
-  platform::WindowSpec spec;
-  spec.design = {0, 0, 90, 90};
-  spec.enabled = false;
-  return spec;
+  platform::WindowSpec props;
+  props.design = {0, 0, 90, 90};
+  props.enabled = false;
+  return props;
 }
 
 }  // namespace zumbelo

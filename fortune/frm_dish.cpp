@@ -8,10 +8,10 @@ namespace zumbelo {
 frmDish::frmDish(Scene& scene) : Form(scene, "frmDish"), Label1(slip::TitleLabelDesign()) {}
 
 platform::WindowSpec frmDish::Design() const {
-  platform::WindowSpec spec;
-  spec.design = {0, 0, 630, 1680};
-  spec.font = slip::TextFont();
-  return spec;
+  platform::WindowSpec props;
+  props.design = {0, 0, 630, 1680};
+  props.font = slip::TextFont();
+  return props;
 }
 
 void frmDish::CreateControls(platform::NativeWindow& window) {

@@ -113,10 +113,10 @@ class NativeWindow {
   virtual float textHeight(std::string_view text) = 0;              // twips, in the window's font
   virtual void print(float x, float y, std::string_view text) = 0;  // transparent, at (x, y) twips
 
-  virtual std::unique_ptr<NativeLabel> addLabel(const LabelSpec& spec) = 0;
-  virtual void addLine(const LineSpec& spec) = 0;
-  virtual void addImage(const ImageSpec& spec) = 0;
-  virtual void addButton(const ButtonSpec& spec, std::function<void()> onClick) = 0;
+  virtual std::unique_ptr<NativeLabel> addLabel(const LabelSpec& props) = 0;
+  virtual void addLine(const LineSpec& props) = 0;
+  virtual void addImage(const ImageSpec& props) = 0;
+  virtual void addButton(const ButtonSpec& props, std::function<void()> onClick) = 0;
   // A periodic timer, off until enabled. A tick is never delivered while the previous one is handled.
   virtual std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) = 0;
 };
@@ -133,7 +133,7 @@ class Toolkit {
  public:
   virtual ~Toolkit() = default;
 
-  virtual std::unique_ptr<NativeWindow> createWindow(const WindowSpec& spec, WindowEvents& events) = 0;
+  virtual std::unique_ptr<NativeWindow> createWindow(const WindowSpec& props, WindowEvents& events) = 0;
 
   virtual float screenWidth() = 0;   // twips
   virtual float screenHeight() = 0;  // twips

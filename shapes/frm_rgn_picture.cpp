@@ -5,9 +5,9 @@
 namespace zumbelo {
 
 platform::WindowSpec frm_RGN_Picture::Design() const {
-  platform::WindowSpec spec;
-  spec.design = {0, 0, 300, 300};
-  return spec;
+  platform::WindowSpec props;
+  props.design = {0, 0, 300, 300};
+  return props;
 }
 
 const platform::Picture& frm_RGN_Picture::pPicture(int index) {

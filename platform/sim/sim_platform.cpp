@@ -44,8 +44,8 @@ void SimPlatform::setActions(std::vector<Action> actions) {
   actions_.assign(actions.begin(), actions.end());
 }
 
-std::unique_ptr<NativeWindow> SimPlatform::createWindow(const WindowSpec& spec, WindowEvents& events) {
-  auto window = std::make_unique<SimWindow>(*this, spec, events, nextHandle_);
+std::unique_ptr<NativeWindow> SimPlatform::createWindow(const WindowSpec& props, WindowEvents& events) {
+  auto window = std::make_unique<SimWindow>(*this, props, events, nextHandle_);
   nextHandle_ += 0x10;
   windows_.push_back(window.get());
   return window;

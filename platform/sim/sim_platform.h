@@ -49,7 +49,7 @@ class SimPlatform final : public Platform {
   void setActions(std::vector<Action> actions);
 
   // Toolkit
-  std::unique_ptr<NativeWindow> createWindow(const WindowSpec& spec, WindowEvents& events) override;
+  std::unique_ptr<NativeWindow> createWindow(const WindowSpec& props, WindowEvents& events) override;
   float screenWidth() override;
   float screenHeight() override;
   float twipsPerPixelX() override { return options_.tppX; }
@@ -166,7 +166,7 @@ class SimTimer final : public NativeTimer {
 
 class SimWindow final : public NativeWindow {
  public:
-  SimWindow(SimPlatform& platform, const WindowSpec& spec, WindowEvents& events, NativeHandle handle);
+  SimWindow(SimPlatform& platform, const WindowSpec& props, WindowEvents& events, NativeHandle handle);
   ~SimWindow() override;
 
   NativeHandle handle() const override { return handle_; }
@@ -184,15 +184,15 @@ class SimWindow final : public NativeWindow {
   float textWidth(std::string_view text) override;
   float textHeight(std::string_view text) override;
   void print(float x, float y, std::string_view text) override;
-  std::unique_ptr<NativeLabel> addLabel(const LabelSpec& spec) override;
-  void addLine(const LineSpec& spec) override;
-  void addImage(const ImageSpec& spec) override;
-  void addButton(const ButtonSpec& spec, std::function<void()> onClick) override;
+  std::unique_ptr<NativeLabel> addLabel(const LabelSpec& props) override;
+  void addLine(const LineSpec& props) override;
+  void addImage(const ImageSpec& props) override;
+  void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) override;
 
   // State for tests.
-  const std::string& name() const { return spec_.name; }
-  const WindowSpec& spec() const { return spec_; }
+  const std::string& name() const { return props_.name; }
+  const WindowSpec& props() const { return props_; }
   const TwipsRect& rect() const { return rect_; }
   bool topmost() const { return topmost_; }
   int pictureId() const { return pictureId_; }
@@ -213,7 +213,7 @@ class SimWindow final : public NativeWindow {
   bool clickButton(bool byEnter);
 
   SimPlatform& platform_;
-  WindowSpec spec_;
+  WindowSpec props_;
   WindowEvents& events_;
   NativeHandle handle_;
   TwipsRect rect_;

@@ -83,19 +83,20 @@ void SimTimer::fire() {
   onTick_();
 }
 
-SimWindow::SimWindow(SimPlatform& platform, const WindowSpec& spec, WindowEvents& events, NativeHandle handle)
-    : platform_(platform), spec_(spec), events_(events), handle_(handle), rect_(spec.design) {
-  platform_.write(platform_.line("load").str("win", spec_.name));
+SimWindow::SimWindow(SimPlatform& platform, const WindowSpec& props, WindowEvents& events,
+                     NativeHandle handle)
+    : platform_(platform), props_(props), events_(events), handle_(handle), rect_(props.design) {
+  platform_.write(platform_.line("load").str("win", props_.name));
 }
 
 SimWindow::~SimWindow() {
   platform_.removeWindow(this);
-  platform_.write(platform_.line("unload").str("win", spec_.name));
+  platform_.write(platform_.line("unload").str("win", props_.name));
 }
 
 void SimWindow::writeGeometry() {
   platform_.write(platform_.line("geom")
-                      .str("win", spec_.name)
+                      .str("win", props_.name)
                       .num("left", rect_.left)
                       .num("top", rect_.top)
                       .num("width", rect_.width)
@@ -110,7 +111,7 @@ void SimWindow::setGeometry(const TwipsRect& rect) {
 void SimWindow::setVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
-  platform_.write(platform_.line(visible ? "show" : "hide").str("win", spec_.name));
+  platform_.write(platform_.line(visible ? "show" : "hide").str("win", props_.name));
 }
 
 void SimWindow::show() {
@@ -126,18 +127,18 @@ void SimWindow::showModal() {
 
 void SimWindow::setPicture(const Picture& picture) {
   pictureId_ = picture.id;
-  platform_.write(platform_.line("picture").str("win", spec_.name).num("shape", std::int64_t{picture.id}));
+  platform_.write(platform_.line("picture").str("win", props_.name).num("shape", std::int64_t{picture.id}));
 }
 
 void SimWindow::setBackColor(Rgb color) {
   backColor_ = color;
   platform_.write(
-      platform_.line("backcolor").str("win", spec_.name).ints("rgb", {color.r, color.g, color.b}));
+      platform_.line("backcolor").str("win", props_.name).ints("rgb", {color.r, color.g, color.b}));
 }
 
 void SimWindow::clearDrawing() {
   printed_.clear();
-  platform_.write(platform_.line("clear").str("win", spec_.name));
+  platform_.write(platform_.line("clear").str("win", props_.name));
 }
 
 float SimWindow::textWidth(std::string_view text) {
@@ -150,30 +151,30 @@ float SimWindow::textHeight(std::string_view) {
 
 void SimWindow::print(float x, float y, std::string_view text) {
   printed_.push_back({x, y, std::string(text)});
-  platform_.write(platform_.line("print").str("win", spec_.name).num("x", x).num("y", y).str("text", text));
+  platform_.write(platform_.line("print").str("win", props_.name).num("x", x).num("y", y).str("text", text));
 }
 
-std::unique_ptr<NativeLabel> SimWindow::addLabel(const LabelSpec& spec) {
-  labels_.push_back(spec);
+std::unique_ptr<NativeLabel> SimWindow::addLabel(const LabelSpec& props) {
+  labels_.push_back(props);
   return std::make_unique<SimLabel>(platform_, *this, labels_, labels_.size() - 1);
 }
 
-void SimWindow::addLine(const LineSpec& spec) {
-  lines_.push_back(spec);
+void SimWindow::addLine(const LineSpec& props) {
+  lines_.push_back(props);
 }
-void SimWindow::addImage(const ImageSpec& spec) {
-  images_.push_back(spec);
+void SimWindow::addImage(const ImageSpec& props) {
+  images_.push_back(props);
 }
 
-void SimWindow::addButton(const ButtonSpec& spec, std::function<void()> onClick) {
-  buttons_.push_back(spec);
+void SimWindow::addButton(const ButtonSpec& props, std::function<void()> onClick) {
+  buttons_.push_back(props);
   buttonHandlers_.push_back(std::move(onClick));
 }
 
 bool SimWindow::clickButton(bool byEnter) {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     if (byEnter ? buttons_[i].isDefault : buttons_[i].caption == "OK") {
-      platform_.write(platform_.line("click").str("win", spec_.name).str("name", buttons_[i].name));
+      platform_.write(platform_.line("click").str("win", props_.name).str("name", buttons_[i].name));
       buttonHandlers_[i]();
       return true;
     }
@@ -183,7 +184,7 @@ bool SimWindow::clickButton(bool byEnter) {
 
 std::unique_ptr<NativeTimer> SimWindow::addTimer(const std::string& name, std::function<void()> onTick) {
   (void)name;
-  return std::make_unique<SimTimer>(platform_, spec_.name, std::move(onTick));
+  return std::make_unique<SimTimer>(platform_, props_.name, std::move(onTick));
 }
 
 }  // namespace zumbelo::platform::sim
