@@ -19,6 +19,7 @@ enum class WindowFrame {
   FixedDialog,  // caption with a close box, fixed border, no minimise or maximise box
 };
 
+// No window of the program has a taskbar entry: backends keep every window out of the taskbar.
 struct WindowSpec {
   std::string name;     // the program's name for the window, e.g. "frmHand" or "Dots(3)"
   std::string caption;  // UTF-8 title (dialogs)
