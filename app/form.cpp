@@ -51,16 +51,20 @@ void Form::destroyWindow() {
 }
 
 float Form::Left() {
-  return window(), rect_.left;
+  LoadWindow();
+  return rect_.left;
 }
 float Form::Top() {
-  return window(), rect_.top;
+  LoadWindow();
+  return rect_.top;
 }
 float Form::Width() {
-  return window(), rect_.width;
+  LoadWindow();
+  return rect_.width;
 }
 float Form::Height() {
-  return window(), rect_.height;
+  LoadWindow();
+  return rect_.height;
 }
 float Form::ScaleWidth() {
   return window().innerWidth();
