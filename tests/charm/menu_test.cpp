@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/scene.h"
+#include "charm/frm_menu.h"
+#include "support/sim_session.h"
+
+namespace zumbelo {
+namespace {
+
+using platform::MenuItem;
+using platform::MenuItemKind;
+using test::SimSession;
+
+struct MenuRow {
+  int depth;  // 0: an item of the popup itself, 1: an item of its submenu
+  std::string name;
+  int index;
+  std::string caption;
+  MenuItemKind kind;
+  friend bool operator==(const MenuRow&, const MenuRow&) = default;
+};
+
+void PrintTo(const MenuRow& r, std::ostream* os) {
+  *os << r.depth << " " << r.name << "(" << r.index << ") \"" << r.caption << "\" kind "
+      << static_cast<int>(r.kind);
+}
+
+// The popup's items, top to bottom, with the submenu's items under their parent.
+const std::vector<MenuRow> kMenu{
+    {0, "mURANAI", -1, "何を占うの？", MenuItemKind::Submenu},
+    {1, "gogo", 0, "運勢", MenuItemKind::Command},
+    {1, "gogo", 1, "仕事運", MenuItemKind::Command},
+    {1, "gogo", 2, "恋愛運", MenuItemKind::Command},
+    {1, "gogo", 3, "金銭運", MenuItemKind::Command},
+    {1, "gogo", 4, "健康運", MenuItemKind::Command},
+    {0, "sep003", -1, "-", MenuItemKind::Separator},
+    {0, "mver", -1, "バージョン情報", MenuItemKind::Command},
+    {0, "sep001", -1, "-", MenuItemKind::Separator},
+    {0, "mend", -1, "終了", MenuItemKind::Command},
+};
+
+void Flatten(const MenuItem& item, int depth, std::vector<MenuRow>& rows) {
+  for (const MenuItem& child : item.children) {
+    rows.push_back({depth, child.name, child.index, child.caption, child.kind});
+    Flatten(child, depth + 1, rows);
+  }
+}
+
+TEST(Menu, TreeMatchesTheTable) {
+  SimSession session({});
+  session.Start();
+  const MenuItem& root = session.scene().frmMenu().mpop();
+  EXPECT_EQ(root.name, "mpop");
+  EXPECT_EQ(root.caption, "mpop");
+  std::vector<MenuRow> rows;
+  Flatten(root, 0, rows);
+  EXPECT_EQ(rows, kMenu);
+}
+
+// The draw takes its title from the item it finds; an index no item has must find nothing.
+TEST(Menu, FindsEachItemByNameAndIndexOnly) {
+  SimSession session({});
+  session.Start();
+  const frmMenu& menu = session.scene().frmMenu();
+  for (const MenuRow& row : kMenu) {
+    const MenuItem* item = menu.FindItem(row.name, row.index);
+    ASSERT_NE(item, nullptr) << row.name << "(" << row.index << ")";
+    EXPECT_EQ(item->caption, row.caption);
+  }
+  EXPECT_EQ(menu.FindItem("gogo", 5), nullptr);
+  EXPECT_EQ(menu.FindItem("gogo", -1), nullptr);
+  EXPECT_EQ(menu.FindItem("mver", 0), nullptr);
+}
+
+TEST(Menu, PopupShowsTheRootsItemsAndTheHolderStaysHidden) {
+  SimSession session({"press:2", "dismiss", "press:4", "dismiss"});
+  session.Run();
+  const auto popups = session.Lines("popup");
+  ASSERT_EQ(popups.size(), 2u);
+  for (const std::string& line : popups)
+    EXPECT_NE(line.find("\"items\":[\"mURANAI\",\"gogo(0)\",\"gogo(1)\",\"gogo(2)\",\"gogo(3)\",\"gogo(4)\","
+                        "\"sep003\",\"mver\",\"sep001\",\"mend\"]"),
+              std::string::npos)
+        << line;
+  // Loaded at the first popup, kept for the second, never shown.
+  int loads = 0;
+  for (const std::string& line : session.Lines("load"))
+    loads += line.find("\"frmMenu\"") != std::string::npos;
+  EXPECT_EQ(loads, 1);
+  const auto* holder = session.sim().findWindow("frmMenu");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_FALSE(holder->isVisible());
+}
+
+}  // namespace
+}  // namespace zumbelo
