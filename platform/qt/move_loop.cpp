@@ -1,0 +1,102 @@
+#include "platform/qt/move_loop.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/qt/x11_session.h"
+
+namespace zumbelo::platform::qt {
+
+namespace {
+
+constexpr int kPollMs = 10;
+// How long to wait for the window manager to end its move after the button came up.
+constexpr int kSettleMs = 1000;
+
+bool LeftButtonDown(const X11Session& x11) {
+  return x11.leftButtonDown().value_or((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0);
+}
+
+QPoint Position(const QWidget& window, const X11Session& x11) {
+  if (const auto root = x11.rootPosition(window.winId())) {
+    return QPointF(QPointF(*root) / window.devicePixelRatioF()).toPoint();
+  }
+  return window.pos();
+}
+
+// Runs a nested event loop, calling `step` every few milliseconds until it gives false.
+template <typename Step>
+void PollUntilDone(Step step) {
+  if (!step()) return;
+  QEventLoop loop;
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    if (!step()) loop.quit();
+  });
+  timer.start(kPollMs);
+  loop.exec();
+}
+
+// Ends the loop at the left button's release as Qt reports it: a poll alone could miss a release
+// followed at once by the next press.
+class ReleaseWatch final : public QObject {
+ public:
+  ReleaseWatch() { qApp->installEventFilter(this); }
+  ~ReleaseWatch() override { qApp->removeEventFilter(this); }
+  bool released() const { return released_; }
+
+ private:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      released_ = true;
+    }
+    return false;
+  }
+  bool released_ = false;
+};
+
+void FollowPointerMyself(QWidget& window, const X11Session& x11) {
+  const QPoint grabbedAt = QCursor::pos();
+  const QPoint startPos = window.pos();
+  const ReleaseWatch watch;
+  window.grabMouse();
+  PollUntilDone([&] {
+    window.move(startPos + (QCursor::pos() - grabbedAt));
+    x11.flush();
+    return !watch.released() && LeftButtonDown(x11);
+  });
+  window.releaseMouse();
+}
+
+void WaitForWindowManager(const X11Session& x11) {
+  PollUntilDone([&] { return LeftButtonDown(x11); });
+  // The button is up; the move is over once the window manager has handled the release and let go.
+  int waited = 0;
+  PollUntilDone([&] {
+    waited += kPollMs;
+    return waited < kSettleMs && x11.pointerGrabbedElsewhere().value_or(false);
+  });
+}
+
+}  // namespace
+
+QPoint RunMoveLoop(QWidget& window, const X11Session& x11) {
+  if (!LeftButtonDown(x11)) return {};
+  const QPoint before = Position(window, x11);
+  QWindow* handle = window.windowHandle();
+  if (handle != nullptr && handle->startSystemMove()) {
+    WaitForWindowManager(x11);
+  } else {
+    FollowPointerMyself(window, x11);
+  }
+  return Position(window, x11) - before;
+}
+
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,25 @@
+// The system's move loop for a borderless window: the window follows the mouse until the left button
+// is released, and only then does the loop return.
+//
+// Implemented:
+// - where the window manager offers it, QWindow::startSystemMove(): the window manager moves the whole
+//   window live; the loop waits, in a nested event loop, for the button to come up and for the window
+//   manager to let go of the pointer, checking every 10 ms (a press within 10 ms of the release carries
+//   on the same move)
+// - where it does not (no window manager, or one without _NET_WM_MOVERESIZE), the loop grabs the mouse
+//   and moves the window itself every 10 ms to keep the pointer's offset, until Qt reports the release:
+//   the same result
+// - the distance moved is read from the X server before and after, so it is what the window really did
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+namespace zumbelo::platform::qt {
+
+class X11Session;
+
+// Runs the move; gives how far the window moved, in pixels. A button that is already up moves nothing.
+QPoint RunMoveLoop(QWidget& window, const X11Session& x11);
+
+}  // namespace zumbelo::platform::qt

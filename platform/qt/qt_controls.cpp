@@ -1,0 +1,65 @@
+#include "platform/qt/qt_controls.h"
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/units.h"
+
+namespace zumbelo::platform::qt {
+
+QtLabel::QtLabel(QtPlatform& platform, QWidget& window, const LabelSpec& props, const QFont& windowFont)
+    : platform_(platform), label_(new QLabel(&window)) {
+  label_->setObjectName(QString::fromStdString(props.name));
+  label_->setFont(props.font.face.empty() ? windowFont : ToQFont(props.font, platform.screen().dpiY));
+  label_->setAlignment(Qt::AlignTop | (props.centred ? Qt::AlignHCenter : Qt::AlignLeft));
+  label_->setTextFormat(Qt::PlainText);
+  label_->setAutoFillBackground(!props.transparent);
+  setCaption(props.caption);
+  setRect(props.rect);
+  label_->show();
+}
+
+QtLabel::~QtLabel() {
+  if (label_) label_->deleteLater();
+}
+
+void QtLabel::setCaption(const std::string& caption) {
+  if (label_) label_->setText(QString::fromStdString(caption));
+}
+
+void QtLabel::setRect(const TwipsRect& rect) {
+  if (label_) label_->setGeometry(ToClientPixels(rect, platform_.screen()));
+}
+
+QtTimer::QtTimer(std::function<void()> onTick) : timer_(new QTimer) {
+  timer_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer_.get(), &QTimer::timeout, std::move(onTick));
+}
+
+QtTimer::~QtTimer() {
+  timer_->stop();
+  timer_->disconnect();
+}
+
+void QtTimer::setInterval(std::uint32_t ms) {
+  interval_ = ms;
+  // A new interval starts the count afresh.
+  timer_->stop();
+  apply();
+}
+
+void QtTimer::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  apply();
+}
+
+void QtTimer::apply() {
+  const int ms = static_cast<int>(interval_);
+  if (enabled_ && ms > 0) {
+    // Switching on a running timer leaves its count alone.
+    if (!timer_->isActive()) timer_->start(ms);
+  } else {
+    timer_->stop();
+  }
+}
+
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,54 @@
+// Labels and timers on Qt.
+//
+// Implemented:
+// - labels: a QLabel child at a rectangle in twips, top-aligned, left or centred, with or without a
+//   background of its own, in its own font or else the window's
+// - timers: a Qt::PreciseTimer; an interval of 0 keeps it still, as does switching it off. Qt never
+//   delivers a timer's tick while the previous one is still being handled
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/qt/qt_objects.h"
+#include "platform/toolkit.h"
+
+namespace zumbelo::platform::qt {
+
+class QtPlatform;
+
+class QtLabel final : public NativeLabel {
+ public:
+  QtLabel(QtPlatform& platform, QWidget& window, const LabelSpec& props, const QFont& windowFont);
+  ~QtLabel() override;
+
+  void setCaption(const std::string& caption) override;
+  void setRect(const TwipsRect& rect) override;
+
+ private:
+  QtPlatform& platform_;
+  QPointer<QLabel> label_;  // owned by the window, which may go first
+};
+
+class QtTimer final : public NativeTimer {
+ public:
+  explicit QtTimer(std::function<void()> onTick);
+  ~QtTimer() override;
+
+  void setInterval(std::uint32_t ms) override;
+  void setEnabled(bool enabled) override;
+
+ private:
+  void apply();
+
+  std::unique_ptr<QTimer, DeleteLater> timer_;
+  std::uint32_t interval_ = 0;
+  bool enabled_ = false;
+};
+
+}  // namespace zumbelo::platform::qt

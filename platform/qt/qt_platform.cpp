@@ -1,0 +1,138 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/quit_signals.h"
+
+namespace zumbelo::platform::qt {
+
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+using Picks = std::unordered_map<const QAction*, const MenuItem*>;
+
+void AddItems(QMenu& menu, const std::vector<MenuItem>& items, Picks& picks) {
+  for (const MenuItem& item : items) {
+    switch (item.kind) {
+      case MenuItemKind::Separator:
+        menu.addSeparator();
+        break;
+      case MenuItemKind::Submenu: {
+        QMenu* submenu = menu.addMenu(QString::fromStdString(item.caption));
+        submenu->setFont(menu.font());  // a popup child does not inherit it
+        AddItems(*submenu, item.children, picks);
+        break;
+      }
+      case MenuItemKind::Command:
+        picks[menu.addAction(QString::fromStdString(item.caption))] = &item;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void PrepareApplication() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
+
+QtPlatform::QtPlatform() {
+  InstallFontSubstitutions();
+  // The program ends itself through endProcess; hiding its last window is no reason to stop.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtPlatform::~QtPlatform() = default;
+
+std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowSpec& props, WindowEvents& events) {
+  return std::make_unique<QtWindow>(*this, props, events);
+}
+
+QtWindow* QtPlatform::findWindow(NativeHandle handle) const {
+  const auto it = windows_.find(handle);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+float QtPlatform::screenWidth() {
+  const ScreenMetrics s = screen();
+  return static_cast<float>(s.geometry.width() * s.twipsPerPixelX());
+}
+
+float QtPlatform::screenHeight() {
+  const ScreenMetrics s = screen();
+  return static_cast<float>(s.geometry.height() * s.twipsPerPixelY());
+}
+
+float QtPlatform::twipsPerPixelX() {
+  return static_cast<float>(screen().twipsPerPixelX());
+}
+float QtPlatform::twipsPerPixelY() {
+  return static_cast<float>(screen().twipsPerPixelY());
+}
+
+double QtPlatform::rnd() {
+  return random_.next();
+}
+
+void QtPlatform::randomize() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  random_.reseed(
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+void QtPlatform::doEvents() {
+  QCoreApplication::processEvents();
+  // processEvents does not wait, so Qt never reaches the point where it flushes by itself.
+  x11_.flush();
+}
+
+const MenuItem* QtPlatform::popupMenu(const MenuItem& root) {
+  QMenu menu;
+  menu.setFont(MenuFont(screen().dpiY));
+  Picks picks;
+  AddItems(menu, root.children, picks);
+  const QAction* chosen = menu.exec(QCursor::pos());
+  const auto it = picks.find(chosen);
+  return it == picks.end() ? nullptr : it->second;
+}
+
+void QtPlatform::messageBox(std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::NoIcon, Utf8(title), Utf8(text), QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.exec();
+}
+
+void QtPlatform::endProcess() {
+  x11_.flush();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+int QtPlatform::run(ApplicationEvents& app) {
+  const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
+  const QMetaObject::Connection session = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                                                           [&app](QSessionManager&) { app.onQuitRequest(); });
+  QTimer::singleShot(0, qApp, [&app] { app.onStart(); });
+  const int code = QApplication::exec();
+  QObject::disconnect(session);
+  // Something else stopped the loop (the session manager's quit): end the program in its own way.
+  app.onQuitRequest();
+  return code;
+}
+
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,96 @@
+// The Linux desktop backend: the toolkit and the system calls on Qt 6 Widgets, for X11 (and Wayland
+// sessions through XWayland, since the program places its windows at absolute positions).
+//
+// Implemented (toolkit, qt_platform.cpp):
+// - windows (qt_window.h), the primary screen in twips (units.h), Japanese faces (fonts.h)
+// - the shared random generator; a reseed mixes in the wall clock
+// - the pump: QCoreApplication::processEvents, which never waits, then a flush of the X requests
+// - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
+// - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
+// - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
+// - run(): onStart from the running event loop; SIGTERM, SIGINT, SIGHUP (quit_signals.h) and the
+//   session manager's commit request ask the program to quit
+// Implemented (system calls, win32_calls.cpp):
+// - SPI_GET/SETDRAGFULLWINDOWS kept here: X11 has no such setting, window managers move whole windows
+// - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the bottom of the area panels leave free
+// - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only
+// - ReleaseCapture drops Qt's mouse grab; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs move_loop.h
+// - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in a table; SetWindowRgn
+//   makes them the window's mask and always frees the region
+// - GetTickCount from the monotonic clock; Sleep blocks the UI thread after flushing X
+// Anything else answers 0.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/common/shared_random.h"
+#include "platform/platform.h"
+#include "platform/qt/units.h"
+#include "platform/qt/x11_session.h"
+
+namespace zumbelo::platform::qt {
+
+class QtWindow;
+
+// Settings Qt reads before the application object exists: X11 by default (the program needs absolute
+// positions and shaped windows) and whole-number device pixel ratios, so pictures and outlines stay
+// crisp and a fractional DPI shows in the twips per pixel instead. Call before creating QApplication.
+void PrepareApplication();
+
+class QtPlatform final : public Platform {
+ public:
+  QtPlatform();  // needs the QApplication
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  // Toolkit
+  std::unique_ptr<NativeWindow> createWindow(const WindowSpec& props, WindowEvents& events) override;
+  float screenWidth() override;
+  float screenHeight() override;
+  float twipsPerPixelX() override;
+  float twipsPerPixelY() override;
+  double rnd() override;
+  void randomize() override;
+  void doEvents() override;
+  const MenuItem* popupMenu(const MenuItem& root) override;
+  void messageBox(std::string_view text, std::string_view title) override;
+  [[noreturn]] void endProcess() override;
+  int run(ApplicationEvents& app) override;
+
+  // Win32Api
+  std::int32_t SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam, std::int32_t* pvParam,
+                                     std::uint32_t fWinIni) override;
+  std::int32_t GetSystemMetrics(std::int32_t nIndex) override;
+  std::int32_t SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t X, std::int32_t Y,
+                            std::int32_t cx, std::int32_t cy, std::uint32_t uFlags) override;
+  std::int32_t ReleaseCapture() override;
+  std::intptr_t SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+  RegionHandle ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) override;
+  std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) override;
+  std::uint32_t GetTickCount() override;
+  void Sleep(std::uint32_t dwMilliseconds) override;
+
+  // Used by the windows.
+  ScreenMetrics screen() const { return PrimaryScreenMetrics(); }
+  const X11Session& x11() const { return x11_; }
+  void registerWindow(NativeHandle handle, QtWindow& window) { windows_[handle] = &window; }
+  void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
+  QtWindow* findWindow(NativeHandle handle) const;
+
+ private:
+  X11Session x11_;
+  SharedRandom random_;
+  std::unordered_map<NativeHandle, QtWindow*> windows_;
+  std::map<RegionHandle, std::vector<Rect32>> regions_;
+  RegionHandle nextRegion_ = 1;
+  bool moving_ = false;
+  // What a Linux desktop does anyway: windows move with their contents.
+  std::int32_t dragFullWindows_ = 1;
+};
+
+}  // namespace zumbelo::platform::qt

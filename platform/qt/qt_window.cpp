@@ -1,0 +1,274 @@
+#include "platform/qt/qt_window.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/units.h"
+#include "platform/qt/window_widget.h"
+
+namespace zumbelo::platform::qt {
+
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::int16_t ButtonCode(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return mouse::kLeft;
+    case Qt::RightButton:
+      return mouse::kRight;
+    case Qt::MiddleButton:
+      return mouse::kMiddle;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events)
+    : platform_(platform), events_(events), dialog_(props.frame == WindowFrame::FixedDialog) {
+  if (dialog_) {
+    auto* w = new WindowWidget<QDialog>(*this);
+    link_ = w;
+    widget_.reset(w);
+    widget_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  } else {
+    auto* w = new WindowWidget<QWidget>(*this);
+    link_ = w;
+    widget_.reset(w);
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+    if (!props.enabled) flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    widget_->setWindowFlags(flags);
+    // A desktop toy should not take the keyboard from the user's work whenever a window appears.
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating);
+  }
+  widget_->setEnabled(props.enabled);
+  // The role names the window for the desktop's tools without showing anywhere.
+  widget_->setWindowRole(QString::fromStdString(props.name));
+  widget_->setWindowTitle(props.caption.empty() ? QStringLiteral("Zumbelo")
+                                                : QString::fromStdString(props.caption));
+  if (props.icon != nullptr) {
+    const QImage icon = PictureImage(*props.icon);
+    if (!icon.isNull()) widget_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  }
+  if (props.crosshairCursor) widget_->setCursor(Qt::CrossCursor);
+  widget_->setAttribute(Qt::WA_OpaquePaintEvent);
+  font_ = ToQFont(props.font, platform_.screen().dpiY);
+  widget_->setFont(font_);
+  backColor_ = widget_->palette().color(QPalette::Window);
+  centrePending_ = props.centredOnScreen;
+  setGeometry(props.design);
+  handle_ = static_cast<NativeHandle>(widget_->winId());
+  platform_.registerWindow(handle_, *this);
+}
+
+QtWindow::~QtWindow() {
+  *alive_ = false;
+  if (modalLoop_ != nullptr) modalLoop_->quit();
+  platform_.unregisterWindow(handle_);
+  link_->detach();
+  widget_->hide();
+}
+
+void QtWindow::setGeometry(const TwipsRect& rect) {
+  const QRect px = ToDesktopPixels(rect, platform_.screen());
+  if (dialog_) {
+    widget_->setFixedSize(px.size());
+  } else {
+    widget_->resize(px.size());
+  }
+  // A centred window takes its place when it is first shown.
+  if (!centrePending_) widget_->move(px.topLeft());
+  fitDrawing();
+}
+
+float QtWindow::innerWidth() const {
+  return static_cast<float>(widget_->width() * platform_.screen().twipsPerPixelX());
+}
+
+void QtWindow::show() {
+  if (widget_->isVisible()) return;
+  if (centrePending_) {
+    centrePending_ = false;
+    QRect client = widget_->rect();
+    client.moveCenter(platform_.screen().available.center());
+    widget_->setGeometry(client);
+  }
+  platform_.x11().writeWindowState(widget_->winId(), topmost_);
+  widget_->show();
+}
+
+void QtWindow::hide() {
+  widget_->hide();
+}
+
+bool QtWindow::isVisible() const {
+  return widget_->isVisible();
+}
+
+void QtWindow::showModal() {
+  const std::shared_ptr<bool> alive = alive_;
+  modalActive_ = true;
+  modalEnded_ = false;
+  widget_->setWindowModality(Qt::ApplicationModal);
+  show();
+  widget_->raise();
+  widget_->activateWindow();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  if (!modalEnded_) loop.exec();
+  if (!*alive) return;  // destroyed from inside the loop
+  modalLoop_ = nullptr;
+  modalActive_ = false;
+  widget_->hide();
+  widget_->setWindowModality(Qt::NonModal);
+}
+
+void QtWindow::endModal() {
+  if (!modalActive_) return;
+  modalEnded_ = true;
+  if (modalLoop_ != nullptr) modalLoop_->quit();
+}
+
+void QtWindow::setPicture(const Picture& picture) {
+  picture_ = PictureImage(picture);
+  widget_->update();
+}
+
+void QtWindow::setBackColor(Rgb color) {
+  backColor_ = QColor(color.r, color.g, color.b);
+  widget_->update();
+}
+
+void QtWindow::clearDrawing() {
+  drawing_.fill(Qt::transparent);
+  widget_->update();
+}
+
+float QtWindow::textWidth(std::string_view text) {
+  const QFontMetrics metrics(font_);
+  int widest = 0;
+  for (const QString& line : Utf8(text).split(u'\n'))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  return static_cast<float>(widest * platform_.screen().twipsPerPixelX());
+}
+
+float QtWindow::textHeight(std::string_view text) {
+  const QFontMetrics metrics(font_);
+  const auto lines = Utf8(text).count(u'\n') + 1;
+  return static_cast<float>(static_cast<double>(lines * metrics.height()) *
+                            platform_.screen().twipsPerPixelY());
+}
+
+void QtWindow::print(float x, float y, std::string_view text) {
+  fitDrawing();
+  const QPoint at = ToClientPixels(x, y, platform_.screen());
+  QPainter painter(&drawing_);
+  painter.setFont(font_);
+  painter.setPen(widget_->palette().color(QPalette::WindowText));
+  const QFontMetrics metrics(font_);
+  // The text position is the top of the text; Qt draws from the baseline.
+  painter.drawText(at.x(), at.y() + metrics.ascent(), Utf8(text));
+  widget_->update();
+}
+
+std::unique_ptr<NativeLabel> QtWindow::addLabel(const LabelSpec& props) {
+  return std::make_unique<QtLabel>(platform_, *widget_, props, font_);
+}
+
+void QtWindow::addLine(const LineSpec& props) {
+  lines_.push_back(props);
+  widget_->update();
+}
+
+void QtWindow::addImage(const ImageSpec& props) {
+  if (props.picture == nullptr) return;
+  images_.push_back({ToClientPixels(props.rect, platform_.screen()), PictureImage(*props.picture)});
+  widget_->update();
+}
+
+void QtWindow::addButton(const ButtonSpec& props, std::function<void()> onClick) {
+  auto* button = new QPushButton(QString::fromStdString(props.caption), widget_.get());
+  button->setObjectName(QString::fromStdString(props.name));
+  button->setGeometry(ToClientPixels(props.rect, platform_.screen()));
+  button->setDefault(props.isDefault);
+  const std::weak_ptr<bool> alive = alive_;
+  QObject::connect(button, &QPushButton::clicked, button, [alive, onClick = std::move(onClick)] {
+    const auto owner = alive.lock();
+    if (owner && *owner) onClick();
+  });
+  button->show();
+}
+
+std::unique_ptr<NativeTimer> QtWindow::addTimer(const std::string&, std::function<void()> onTick) {
+  return std::make_unique<QtTimer>(std::move(onTick));
+}
+
+void QtWindow::makeTopmost() {
+  topmost_ = true;
+  // A hidden window gets the state written when it is next shown.
+  if (widget_->isVisible()) platform_.x11().requestAbove(widget_->winId());
+  widget_->raise();
+}
+
+void QtWindow::setOutline(const std::vector<Rect32>& rects) {
+  QRegion region;
+  for (const Rect32& r : rects) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  // An empty mask would mean no mask at all; a region outside the window hides all of it instead.
+  if (region.isEmpty()) region = QRegion(-1, -1, 1, 1);
+  widget_->setMask(region);
+}
+
+void QtWindow::clearOutline() {
+  widget_->clearMask();
+}
+
+void QtWindow::paint(QPainter& painter) {
+  painter.fillRect(widget_->rect(), backColor_);
+  if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
+  if (!drawing_.isNull()) painter.drawImage(0, 0, drawing_);
+  for (const Image& image : images_) painter.drawImage(image.rect.topLeft(), image.image);
+  const ScreenMetrics screen = platform_.screen();
+  const QColor text = widget_->palette().color(QPalette::WindowText);
+  for (const LineSpec& line : lines_) {
+    const QColor color = line.defaultColor ? text : QColor(line.color.r, line.color.g, line.color.b);
+    painter.setPen(QPen(color, std::max(1, line.width), Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(ToClientPixels(line.x1, line.y1, screen), ToClientPixels(line.x2, line.y2, screen));
+  }
+}
+
+void QtWindow::mousePressed(Qt::MouseButton button) {
+  const std::int16_t code = ButtonCode(button);
+  // The handler may destroy this window; nothing here runs after it.
+  if (code != 0) events_.onMouseDown(code);
+}
+
+void QtWindow::closeRequested() {
+  events_.onCloseRequest();
+}
+
+void QtWindow::fitDrawing() {
+  const qreal ratio = widget_->devicePixelRatioF();
+  const QSize size = widget_->size() * ratio;
+  if (drawing_.size() == size) return;
+  QImage grown(size, QImage::Format_ARGB32_Premultiplied);
+  grown.setDevicePixelRatio(ratio);
+  grown.fill(Qt::transparent);
+  if (!drawing_.isNull()) QPainter(&grown).drawImage(0, 0, drawing_);
+  drawing_ = std::move(grown);
+}
+
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,113 @@
+// One top-level window of the program on Qt Widgets.
+//
+// Implemented:
+// - borderless windows: a QWidget with Qt::FramelessWindowHint | Qt::Tool, kept out of the taskbar
+//   through _NET_WM_STATE; shown without taking the focus; disabled ones let input pass through
+// - dialogs: a QDialog with a fixed size, a caption and a close box only, centred on the free area
+//   when first shown; Enter presses the default button, Escape does nothing, the close box asks the core
+// - geometry in twips, rounded to pixels; the handle is the X window id (or Qt's id off X)
+// - topmost through _NET_WM_STATE_ABOVE (x11_session.h); outlines through setMask, which
+//   becomes the X bounding shape
+// - background colour, then the picture unscaled at the top-left, then the persistent drawing, then
+//   image and line controls; printed text is drawn into an off-screen image that survives hiding,
+//   showing and repaints (also with persistent drawing switched off: nothing printed is ever lost)
+// - text measured and printed in the window's font, converted to twips
+// - modal shows run a nested QEventLoop with the window application-modal, until endModal
+// - destroying the window hides it at once and lets Qt delete the widget later, so the core may
+//   destroy a window from inside that window's own events
+#pragma once
+
+#include <QColor>
+#include <QEventLoop>
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/qt_objects.h"
+#include "platform/toolkit.h"
+
+class QPainter;
+
+namespace zumbelo::platform::qt {
+
+class QtPlatform;
+class WindowLink;
+
+class QtWindow final : public NativeWindow {
+ public:
+  QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events);
+  ~QtWindow() override;
+  QtWindow(const QtWindow&) = delete;
+  QtWindow& operator=(const QtWindow&) = delete;
+
+  NativeHandle handle() const override { return handle_; }
+  void setGeometry(const TwipsRect& rect) override;
+  float innerWidth() const override;
+
+  void show() override;
+  void hide() override;
+  bool isVisible() const override;
+  void showModal() override;
+  void endModal() override;
+
+  void setPicture(const Picture& picture) override;
+  void setBackColor(Rgb color) override;
+
+  void setAutoRedraw(bool on) override { autoRedraw_ = on; }
+  void clearDrawing() override;
+  float textWidth(std::string_view text) override;
+  float textHeight(std::string_view text) override;
+  void print(float x, float y, std::string_view text) override;
+
+  std::unique_ptr<NativeLabel> addLabel(const LabelSpec& props) override;
+  void addLine(const LineSpec& props) override;
+  void addImage(const ImageSpec& props) override;
+  void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
+  std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) override;
+
+  // Used by the platform's system calls.
+  QWidget& widget() const { return *widget_; }
+  WindowEvents& events() const { return events_; }
+  void makeTopmost();
+  bool topmost() const { return topmost_; }
+  // Cuts the window to the union of the rectangles (pixels); no rectangles hide the whole window.
+  void setOutline(const std::vector<Rect32>& rects);
+  void clearOutline();
+
+  // Called by the widget.
+  void paint(QPainter& painter);
+  void mousePressed(Qt::MouseButton button);
+  void closeRequested();
+
+ private:
+  struct Image {
+    QRect rect;
+    QImage image;
+  };
+
+  void fitDrawing();
+
+  QtPlatform& platform_;
+  WindowEvents& events_;
+  std::unique_ptr<QWidget, DeleteLater> widget_;
+  WindowLink* link_ = nullptr;  // the widget's side of the link, cut on destruction
+  NativeHandle handle_ = 0;
+  bool dialog_ = false;
+  bool centrePending_ = false;
+  bool topmost_ = false;
+  bool autoRedraw_ = true;
+  QFont font_;
+  QColor backColor_;
+  QImage picture_;
+  QImage drawing_;
+  std::vector<LineSpec> lines_;
+  std::vector<Image> images_;
+  bool modalActive_ = false;
+  bool modalEnded_ = false;
+  QEventLoop* modalLoop_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace zumbelo::platform::qt

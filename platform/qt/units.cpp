@@ -1,0 +1,63 @@
+#include "platform/qt/units.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace zumbelo::platform::qt {
+
+namespace {
+constexpr double kTwipsPerInch = 1440;
+constexpr double kBaseDpi = 96;
+constexpr double kCaptionPixelsAtBaseDpi = 19;
+
+int Nearest(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
+}  // namespace
+
+double ScreenMetrics::twipsPerPixelX() const {
+  return TwipsPerPixel(dpiX);
+}
+double ScreenMetrics::twipsPerPixelY() const {
+  return TwipsPerPixel(dpiY);
+}
+
+ScreenMetrics PrimaryScreenMetrics() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), kBaseDpi, kBaseDpi};
+  return {screen->geometry(), screen->availableGeometry(), screen->logicalDotsPerInchX(),
+          screen->logicalDotsPerInchY()};
+}
+
+double TwipsPerPixel(double dpi) {
+  return kTwipsPerInch / (dpi > 0 ? dpi : kBaseDpi);
+}
+
+int TwipsToPixels(double twips, double twipsPerPixel) {
+  return Nearest(twips / twipsPerPixel);
+}
+
+QRect ToClientPixels(const TwipsRect& rect, const ScreenMetrics& screen) {
+  const double tx = screen.twipsPerPixelX();
+  const double ty = screen.twipsPerPixelY();
+  return QRect(TwipsToPixels(rect.left, tx), TwipsToPixels(rect.top, ty),
+               std::max(1, TwipsToPixels(rect.width, tx)), std::max(1, TwipsToPixels(rect.height, ty)));
+}
+
+QRect ToDesktopPixels(const TwipsRect& rect, const ScreenMetrics& screen) {
+  return ToClientPixels(rect, screen).translated(screen.geometry.topLeft());
+}
+
+QPoint ToClientPixels(float x, float y, const ScreenMetrics& screen) {
+  return QPoint(TwipsToPixels(x, screen.twipsPerPixelX()), TwipsToPixels(y, screen.twipsPerPixelY()));
+}
+
+FloorMetrics FloorMetricsOf(const ScreenMetrics& screen) {
+  const int freeBottom = screen.available.bottom() + 1 - screen.geometry.top();
+  const int caption = Nearest(kCaptionPixelsAtBaseDpi * screen.dpiY / kBaseDpi);
+  return {freeBottom - caption, caption};
+}
+
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,48 @@
+// Twips and pixels on the primary screen. The program places its windows in twips from the primary
+// screen's top-left corner; Qt places them in pixels of the virtual desktop.
+//
+// Implemented:
+// - twips per pixel from the logical DPI (1440 / dpi: 15 at 96 dpi, 12 at 120 dpi)
+// - twips to pixels with ties-to-even rounding, offset by the primary screen's origin
+// - the two floor-line metrics split from the bottom of the area panels leave free
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include "platform/types.h"
+
+namespace zumbelo::platform::qt {
+
+struct ScreenMetrics {
+  QRect geometry;   // the primary screen, pixels of the virtual desktop
+  QRect available;  // the part of it that panels leave free
+  double dpiX = 96;
+  double dpiY = 96;
+
+  double twipsPerPixelX() const;
+  double twipsPerPixelY() const;
+};
+
+// Reads the primary screen afresh; a fixed 1024 x 768 at 96 dpi when there is no screen at all.
+ScreenMetrics PrimaryScreenMetrics();
+
+double TwipsPerPixel(double dpi);
+int TwipsToPixels(double twips, double twipsPerPixel);
+// A window's rectangle in twips to pixels of the virtual desktop. A size never rounds below 1 pixel,
+// since X has no empty windows.
+QRect ToDesktopPixels(const TwipsRect& rect, const ScreenMetrics& screen);
+// A rectangle in twips inside a window to pixels of that window.
+QRect ToClientPixels(const TwipsRect& rect, const ScreenMetrics& screen);
+QPoint ToClientPixels(float x, float y, const ScreenMetrics& screen);
+
+// X11 has neither a caption height nor a maximised client height as system metrics. The caption gets a
+// plausible 19 pixels at 96 dpi, scaled with the DPI, and the full-screen height is what remains down to
+// the bottom of the free area; so the two add up to that bottom, measured from the screen's top.
+struct FloorMetrics {
+  int cyFullScreen = 0;
+  int cyCaption = 0;
+};
+FloorMetrics FloorMetricsOf(const ScreenMetrics& screen);
+
+}  // namespace zumbelo::platform::qt

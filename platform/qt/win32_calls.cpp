@@ -1,0 +1,122 @@
+// The system calls of QtPlatform. Each keeps the Windows call's contract on X11; what X11 cannot mean
+// answers 0.
+#include <QWidget>
+#include <chrono>
+#include <thread>
+
+#include "platform/common/region_data.h"
+#include "platform/qt/move_loop.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
+
+namespace zumbelo::platform::qt {
+
+namespace {
+bool IsIdentity(const XForm& x) {
+  return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0;
+}
+}  // namespace
+
+std::int32_t QtPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
+                                               std::int32_t* pvParam, std::uint32_t) {
+  // X11 has no system-wide setting for this: window managers move whole windows. The value is kept so
+  // that what the program reads back is what it wrote.
+  switch (uiAction) {
+    case win32::SPI_GETDRAGFULLWINDOWS:
+      if (pvParam == nullptr) return 0;
+      *pvParam = dragFullWindows_;
+      return 1;
+    case win32::SPI_SETDRAGFULLWINDOWS:
+      dragFullWindows_ = uiParam != 0 ? 1 : 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+std::int32_t QtPlatform::GetSystemMetrics(std::int32_t nIndex) {
+  const FloorMetrics floor = FloorMetricsOf(screen());
+  switch (nIndex) {
+    case win32::SM_CYFULLSCREEN:
+      return floor.cyFullScreen;
+    case win32::SM_CYCAPTION:
+      return floor.cyCaption;
+    default:
+      return 0;
+  }
+}
+
+std::int32_t QtPlatform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t,
+                                      std::int32_t, std::int32_t, std::int32_t, std::uint32_t uFlags) {
+  constexpr std::uint32_t kKeepPlace = win32::SWP_NOMOVE | win32::SWP_NOSIZE;
+  QtWindow* window = findWindow(hWnd);
+  if (window == nullptr || hWndInsertAfter != win32::HWND_TOPMOST || (uFlags & kKeepPlace) != kKeepPlace) {
+    return 0;
+  }
+  window->makeTopmost();
+  if ((uFlags & win32::SWP_SHOWWINDOW) != 0) window->show();
+  return 1;
+}
+
+std::int32_t QtPlatform::ReleaseCapture() {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  return 1;
+}
+
+std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
+                                       std::intptr_t) {
+  QtWindow* window = findWindow(hWnd);
+  if (window == nullptr || Msg != win32::WM_NCLBUTTONDOWN || wParam != win32::HTCAPTION) return 0;
+  // One move at a time: a press that arrives during a move belongs to that move.
+  if (moving_) return 0;
+  WindowEvents& events = window->events();
+  moving_ = true;
+  const QPoint moved = RunMoveLoop(window->widget(), x11_);
+  moving_ = false;
+  // The move's nested loop may have let the window go; only a window still there hears of its move.
+  if (!moved.isNull() && findWindow(hWnd) == window) events.onMovedBySystem(moved.x(), moved.y());
+  return 0;
+}
+
+RegionHandle QtPlatform::ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) {
+  if (lpx != nullptr && !IsIdentity(*lpx)) return 0;  // only outlines as they stand
+  std::optional<RegionData> data = ParseRegionData(nCount, lpData);
+  if (!data) return 0;
+  const RegionHandle handle = nextRegion_++;
+  regions_.emplace(handle, std::move(data->rects));
+  return handle;
+}
+
+std::int32_t QtPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t) {
+  // The region is the system's from here on, whether the call works or not.
+  const auto region = regions_.find(hRgn);
+  std::optional<std::vector<Rect32>> rects;
+  if (region != regions_.end()) {
+    rects = std::move(region->second);
+    regions_.erase(region);
+  }
+  QtWindow* window = findWindow(hWnd);
+  if (window == nullptr) return 0;
+  if (hRgn == 0) {
+    window->clearOutline();
+    return 1;
+  }
+  if (!rects) return 0;
+  window->setOutline(*rects);
+  return 1;
+}
+
+std::uint32_t QtPlatform::GetTickCount() {
+  const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+  // Wraps after 49.7 days, as the Windows count does.
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+}
+
+void QtPlatform::Sleep(std::uint32_t dwMilliseconds) {
+  // What the program drew before sleeping must be on the screen while it sleeps.
+  x11_.flush();
+  std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+}
+
+}  // namespace zumbelo::platform::qt

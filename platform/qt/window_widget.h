@@ -1,0 +1,57 @@
+// The Qt widget behind a QtWindow: it paints and forwards the events the core hears about.
+#pragma once
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/qt_window.h"
+
+namespace zumbelo::platform::qt {
+
+// The owner may be destroyed before its widget, which Qt deletes later; the widget is then cut off
+// and ignores whatever still reaches it.
+class WindowLink {
+ public:
+  explicit WindowLink(QtWindow& owner) : owner_(&owner) {}
+  virtual ~WindowLink() = default;
+  void detach() { owner_ = nullptr; }
+
+ protected:
+  QtWindow* owner_;
+};
+
+// Base is QWidget for borderless windows and QDialog for dialogs.
+template <class Base>
+class WindowWidget final : public Base, public WindowLink {
+ public:
+  explicit WindowWidget(QtWindow& owner) : WindowLink(owner) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (owner_ == nullptr) return;
+    QPainter painter(this);
+    owner_->paint(painter);
+  }
+  // Qt holds back the second press of a double click and sends the double click instead, which its
+  // default handler passes on here as a press: every press reaches the core once.
+  void mousePressEvent(QMouseEvent* event) override {
+    if (owner_ != nullptr) owner_->mousePressed(event->button());
+  }
+  // The window stays; the core decides whether it goes.
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    if (owner_ != nullptr) owner_->closeRequested();
+  }
+  // A dialog would hide itself on Escape behind the core's back.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) {
+      event->accept();
+      return;
+    }
+    Base::keyPressEvent(event);
+  }
+};
+
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,99 @@
+#include "platform/qt/x11_session.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace zumbelo::platform::qt {
+
+namespace {
+struct FreeReply {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+}  // namespace
+
+X11Session::X11Session() {
+  const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 == nullptr || x11->connection() == nullptr) return;
+  connection_ = x11->connection();
+  root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+  netWmState_ = atom("_NET_WM_STATE");
+  skipTaskbar_ = atom("_NET_WM_STATE_SKIP_TASKBAR");
+  skipPager_ = atom("_NET_WM_STATE_SKIP_PAGER");
+  above_ = atom("_NET_WM_STATE_ABOVE");
+}
+
+std::uint32_t X11Session::atom(const char* name) const {
+  const auto cookie = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
+  return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+}
+
+void X11Session::writeWindowState(WId window, bool above) const {
+  if (!active()) return;
+  std::vector<xcb_atom_t> states{skipTaskbar_, skipPager_};
+  if (above) states.push_back(above_);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), netWmState_,
+                      XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(states.size()), states.data());
+}
+
+void X11Session::requestAbove(WId window) const {
+  if (!active()) return;
+  constexpr std::uint32_t kAdd = 1;
+  constexpr std::uint32_t kFromApplication = 1;
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(window);
+  event.type = netWmState_;
+  event.data.data32[0] = kAdd;
+  event.data.data32[1] = above_;
+  event.data.data32[3] = kFromApplication;
+  xcb_send_event(connection_, 0, root_,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+}
+
+std::optional<bool> X11Session::leftButtonDown() const {
+  if (!active()) return std::nullopt;
+  const Reply<xcb_query_pointer_reply_t> reply(
+      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+  if (!reply) return std::nullopt;
+  return (reply->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+std::optional<bool> X11Session::pointerGrabbedElsewhere() const {
+  if (!active()) return std::nullopt;
+  // Taking the grab for a moment is the one way X tells whether someone else holds it.
+  const auto cookie = xcb_grab_pointer(connection_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+  const Reply<xcb_grab_pointer_reply_t> reply(xcb_grab_pointer_reply(connection_, cookie, nullptr));
+  if (!reply) return std::nullopt;
+  if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
+    xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    return false;
+  }
+  return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+}
+
+std::optional<QPoint> X11Session::rootPosition(WId window) const {
+  if (!active()) return std::nullopt;
+  const auto cookie = xcb_translate_coordinates(connection_, static_cast<xcb_window_t>(window), root_, 0, 0);
+  const Reply<xcb_translate_coordinates_reply_t> reply(
+      xcb_translate_coordinates_reply(connection_, cookie, nullptr));
+  if (!reply) return std::nullopt;
+  return QPoint(reply->dst_x, reply->dst_y);
+}
+
+void X11Session::flush() const {
+  if (active()) xcb_flush(connection_);
+}
+
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The run command: installs what Zumbelo needs, builds it into build/ and starts it on your display.
+# Where there is no display it runs Zumbelo for a few seconds on a private X server with a window
+# manager, saves a screenshot of that desktop and stops everything it started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+# The desktop program is part of the build from here on; build.sh keeps the setting.
+cmake -S . -B build -G Ninja -DZUMBELO_WITH_QT=ON >/dev/null
+scripts/build.sh
+program=build/bin/zumbelo
+
+if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
+  # Qt wants a private runtime directory; give it one only when the session has none.
+  if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  fi
+  # X11 also on a Wayland session, through XWayland: the program places its windows itself.
+  QT_QPA_PLATFORM=xcb "$program"
+  exit
+fi
+
+[[ -n "${DISPLAY:-}" ]] && echo "The display $DISPLAY cannot be opened; using a private one." >&2
+screenshot=build/zumbelo-screenshot.png
+scripts/xvfb-session.sh "$screenshot" 5 "$program"
+echo "No display here: Zumbelo ran for 5 seconds on a private X server. Its desktop: $screenshot"

@@ -1,0 +1,447 @@
+// The Qt backend on the offscreen platform: what the core relies on from each operation.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
+
+namespace zumbelo::platform::qt {
+namespace {
+
+struct Recorder : WindowEvents {
+  std::vector<std::int16_t> presses;
+  int closeRequests = 0;
+  std::function<void()> onPress;
+  void onMouseDown(std::int16_t button) override {
+    presses.push_back(button);
+    if (onPress) onPress();
+  }
+  void onCloseRequest() override { ++closeRequests; }
+  void onMovedBySystem(int, int) override {}
+};
+
+// The screen the run was started with: 15 twips per pixel unless the run sets another expectation.
+double ExpectedTwipsPerPixel() {
+  const QByteArray value = qgetenv("ZUMBELO_EXPECT_TWIPS_PER_PIXEL");
+  return value.isEmpty() ? 15.0 : value.toDouble();
+}
+
+// Region data as the shape table lays it out: a header and its rectangles.
+std::vector<std::byte> RegionBytes(const std::vector<Rect32>& rects) {
+  RgnDataHeader header;
+  header.dwSize = sizeof(RgnDataHeader);
+  header.iType = win32::RDH_RECTANGLES;
+  header.nCount = static_cast<std::uint32_t>(rects.size());
+  header.nRgnSize = static_cast<std::uint32_t>(rects.size() * sizeof(Rect32));
+  std::vector<std::byte> bytes(sizeof header + header.nRgnSize);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  if (!rects.empty()) std::memcpy(bytes.data() + sizeof header, rects.data(), header.nRgnSize);
+  return bytes;
+}
+
+const std::vector<Rect32> kCharmOutline{
+    {8, 1, 25, 2}, {6, 2, 27, 3}, {4, 3, 29, 4}, {2, 4, 31, 57}, {5, 57, 28, 58}};
+
+// Runs the event loop for a while, as the program does between events.
+void Spin(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+Picture Blank(int width, int height, Rgb color) {
+  return {0, width, height, std::vector<Rgb>(static_cast<std::size_t>(width * height), color)};
+}
+
+int DarkPixels(const QImage& image, QRect area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) ++n;
+    }
+  }
+  return n;
+}
+
+// Sends the keys to the open popup menu, 20 ms apart, letting `look` see each menu as it is reached.
+void PressKeysInPopups(std::vector<Qt::Key> keys, std::function<void(QMenu&)> look) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    QTimer::singleShot(static_cast<int>(20 * (i + 1)), [key = keys[i], look] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      look(*menu);
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(menu, &press);
+    });
+  }
+}
+
+class Backend : public testing::Test {
+ protected:
+  QtWindow& window(const WindowSpec& props) {
+    windows_.push_back(std::make_unique<QtWindow>(platform_, props, events_));
+    return *windows_.back();
+  }
+  static WindowSpec Borderless(TwipsRect rect) {
+    WindowSpec props;
+    props.name = "probe";
+    props.design = rect;
+    props.font = {"ＭＳ ゴシック", 9, false, 128};
+    return props;
+  }
+
+  QtPlatform platform_;
+  Recorder events_;
+  std::vector<std::unique_ptr<QtWindow>> windows_;
+};
+
+TEST_F(Backend, ScreenIsMeasuredInTwipsOfItsLogicalDpi) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double tpp = ExpectedTwipsPerPixel();
+  EXPECT_DOUBLE_EQ(platform_.twipsPerPixelX(), tpp);
+  EXPECT_DOUBLE_EQ(platform_.twipsPerPixelY(), tpp);
+  EXPECT_FLOAT_EQ(platform_.screenWidth(), static_cast<float>(screen->geometry().width() * tpp));
+  EXPECT_FLOAT_EQ(platform_.screenHeight(), static_cast<float>(screen->geometry().height() * tpp));
+  // The two metrics add up to the bottom of the free area, whatever the split.
+  EXPECT_EQ(
+      platform_.GetSystemMetrics(win32::SM_CYFULLSCREEN) + platform_.GetSystemMetrics(win32::SM_CYCAPTION),
+      screen->availableGeometry().bottom() + 1);
+  EXPECT_EQ(platform_.GetSystemMetrics(0), 0);  // anything else is not offered
+}
+
+TEST_F(Backend, WindowsTakeTheirGeometryInTwips) {
+  const double tpp = ExpectedTwipsPerPixel();
+  QtWindow& w = window(Borderless({0, 0, 90, 90}));
+  w.setGeometry({7432, 8325, 495, 915});
+  const QRect expected(qRound(7432 / tpp), qRound(8325 / tpp), qRound(495 / tpp), qRound(915 / tpp));
+  EXPECT_EQ(w.widget().geometry(), expected);
+  EXPECT_FLOAT_EQ(w.innerWidth(), static_cast<float>(expected.width() * tpp));
+  EXPECT_TRUE(w.widget().windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(w.widget().windowFlags().testFlag(Qt::Tool));
+  EXPECT_NE(w.handle(), 0u);
+  EXPECT_EQ(platform_.findWindow(w.handle()), &w);
+}
+
+TEST_F(Backend, DisabledWindowsLetInputPassThrough) {
+  WindowSpec props = Borderless({0, 0, 165, 165});
+  props.enabled = false;
+  const QWidget& w = window(props).widget();
+  EXPECT_FALSE(w.isEnabled());
+  EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowTransparentForInput));
+}
+
+TEST_F(Backend, TopmostShowsTheWindowAndAnswersOnlyTheOneCallItKnows) {
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  constexpr std::uint32_t kFlags = win32::SWP_NOSIZE | win32::SWP_NOMOVE | win32::SWP_SHOWWINDOW;
+  const NativeHandle handle = w.widget().winId();
+  EXPECT_EQ(platform_.SetWindowPos(handle, win32::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 1);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.topmost());
+  EXPECT_EQ(w.widget().winId(), handle) << "the native window must keep its id";
+  EXPECT_EQ(platform_.SetWindowPos(handle + 999, win32::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 0);
+  EXPECT_EQ(platform_.SetWindowPos(handle, 0, 0, 0, 0, 0, kFlags), 0);
+  EXPECT_EQ(platform_.SetWindowPos(handle, win32::HWND_TOPMOST, 10, 10, 0, 0, win32::SWP_SHOWWINDOW), 0);
+}
+
+TEST_F(Backend, RegionsBecomeTheWindowMaskAndAreAlwaysConsumed) {
+  QtWindow& w = window(Borderless({0, 0, 495, 915}));
+  const std::vector<std::byte> bytes = RegionBytes(kCharmOutline);
+  const XForm identity;
+  const RegionHandle region =
+      platform_.ExtCreateRegion(&identity, static_cast<std::uint32_t>(bytes.size()), bytes.data());
+  ASSERT_NE(region, 0u);
+  EXPECT_EQ(platform_.SetWindowRgn(w.handle(), region, 1), 1);
+  QRegion expected;
+  for (const Rect32& r : kCharmOutline) expected += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  EXPECT_EQ(w.widget().mask(), expected);
+  EXPECT_EQ(platform_.SetWindowRgn(w.handle(), region, 1), 0)
+      << "a region is used up by its first SetWindowRgn";
+
+  // Given to a window that is not there, the region is freed all the same.
+  const RegionHandle lost =
+      platform_.ExtCreateRegion(nullptr, static_cast<std::uint32_t>(bytes.size()), bytes.data());
+  EXPECT_EQ(platform_.SetWindowRgn(w.handle() + 999, lost, 1), 0);
+  EXPECT_EQ(platform_.SetWindowRgn(w.handle(), lost, 1), 0);
+}
+
+TEST_F(Backend, BadRegionDataGivesNoRegion) {
+  const std::vector<std::byte> bytes = RegionBytes(kCharmOutline);
+  XForm scaled;
+  scaled.eM11 = 2;
+  EXPECT_EQ(platform_.ExtCreateRegion(nullptr, 16, bytes.data()), 0u) << "shorter than a header";
+  EXPECT_EQ(platform_.ExtCreateRegion(nullptr, static_cast<std::uint32_t>(bytes.size() - 1), bytes.data()),
+            0u);
+  EXPECT_EQ(platform_.ExtCreateRegion(&scaled, static_cast<std::uint32_t>(bytes.size()), bytes.data()), 0u);
+  EXPECT_EQ(platform_.ExtCreateRegion(nullptr, 48, nullptr), 0u);
+}
+
+TEST_F(Backend, AnEmptyRegionHidesTheWholeWindow) {
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  const std::vector<std::byte> bytes = RegionBytes({});
+  const RegionHandle region =
+      platform_.ExtCreateRegion(nullptr, static_cast<std::uint32_t>(bytes.size()), bytes.data());
+  ASSERT_NE(region, 0u);
+  EXPECT_EQ(platform_.SetWindowRgn(w.handle(), region, 1), 1);
+  EXPECT_FALSE(w.widget().mask().isEmpty());
+  EXPECT_FALSE(w.widget().mask().intersects(w.widget().rect()));
+}
+
+TEST_F(Backend, DragSettingIsKeptAndReadBack) {
+  std::int32_t value = -1;
+  std::int32_t zero = 0;
+  EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, &value, 0), 1);
+  EXPECT_EQ(value, 1) << "windows on X always move with their contents";
+  EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, 0, &zero, 3), 1);
+  EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, &value, 0), 1);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, nullptr, 0), 0);
+  EXPECT_EQ(platform_.SystemParametersInfoA(0x0001, 0, &value, 0), 0);
+}
+
+TEST_F(Backend, WindowsFacesResolveToJapaneseOnes) {
+  const struct {
+    const char* face;
+    const char* kind;
+  } cases[] = {{"ＭＳ ゴシック", "Gothic"},
+               {"MS Gothic", "Gothic"},
+               {"ＭＳ Ｐ明朝", "Mincho"},
+               {"MS PMincho", "Mincho"}};
+  const QString captions =
+      QStringLiteral("何を占うの？運勢仕事運恋愛運金銭運健康運バージョン情報終了大吉中吉凶");
+  for (const auto& c : cases) {
+    const QFont font = ToQFont({c.face, 9, false, 128}, 96);
+    EXPECT_TRUE(QFontInfo(font).family().contains(QLatin1String(c.kind)))
+        << c.face << " -> " << QFontInfo(font).family().toStdString();
+    const QFontMetrics metrics(font);
+    for (const QChar ch : captions)
+      EXPECT_TRUE(metrics.inFont(ch)) << c.face << " lacks " << QString(ch).toStdString();
+  }
+  const QFontMetrics menu(MenuFont(96));
+  for (const QChar ch : captions)
+    EXPECT_TRUE(menu.inFont(ch)) << "the menu face lacks " << QString(ch).toStdString();
+}
+
+TEST_F(Backend, TextIsMeasuredInTheWindowsFont) {
+  QtWindow& w = window(Borderless({0, 0, 630, 1680}));
+  const QFontMetrics metrics(w.widget().font());
+  const double tpp = ExpectedTwipsPerPixel();
+  EXPECT_FLOAT_EQ(w.textWidth("あ"),
+                  static_cast<float>(metrics.horizontalAdvance(QStringLiteral("あ")) * tpp));
+  EXPECT_FLOAT_EQ(w.textWidth("ああ"), 2 * w.textWidth("あ"));
+  EXPECT_FLOAT_EQ(w.textHeight("あ"), static_cast<float>(metrics.height() * tpp));
+  if (tpp == 15) {
+    // IPAGothic at 9 points: 12 pixels wide, 13 high.
+    EXPECT_FLOAT_EQ(w.textWidth("あ"), 180);
+    EXPECT_FLOAT_EQ(w.textHeight("あ"), 195);
+  }
+}
+
+TEST_F(Backend, PrintedTextPersistsUntilCleared) {
+  QtWindow& w = window(Borderless({0, 0, 630, 1680}));
+  const Picture paper = Blank(w.widget().width(), w.widget().height(), {255, 255, 255});
+  w.setPicture(paper);
+  const double tpp = ExpectedTwipsPerPixel();
+  const QFontMetrics metrics(w.widget().font());
+  const QRect cell(qRound(225 / tpp), qRound(480 / tpp), metrics.horizontalAdvance(QStringLiteral("あ")),
+                   metrics.height());
+
+  w.print(225, 480, "あ");  // written while hidden
+  w.show();
+  QImage shown = w.widget().grab().toImage();
+  EXPECT_GT(DarkPixels(shown, cell), 10);
+  EXPECT_EQ(DarkPixels(shown, shown.rect()), DarkPixels(shown, cell))
+      << "nothing outside the character's cell";
+
+  w.hide();
+  w.show();
+  EXPECT_EQ(DarkPixels(w.widget().grab().toImage(), cell), DarkPixels(shown, cell)) << "survives hiding";
+
+  w.clearDrawing();
+  const QImage cleared = w.widget().grab().toImage();
+  EXPECT_EQ(DarkPixels(cleared, cleared.rect()), 0);
+  EXPECT_EQ(cleared.pixelColor(5, 5), QColor(255, 255, 255)) << "the picture stays";
+}
+
+TEST_F(Backend, PictureIsDrawnUnscaledOverTheBackColour) {
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  w.setBackColor({0, 0, 255});
+  const Picture small = Blank(4, 3, {255, 0, 0});
+  w.setPicture(small);
+  const QImage image = w.widget().grab().toImage();
+  EXPECT_EQ(image.pixelColor(3, 2), QColor(255, 0, 0));
+  EXPECT_EQ(image.pixelColor(4, 2), QColor(0, 0, 255));
+  EXPECT_EQ(image.pixelColor(3, 3), QColor(0, 0, 255));
+}
+
+TEST_F(Backend, MouseButtonsReachTheCoreAsTheirCodes) {
+  QtWindow& w = window(Borderless({0, 0, 495, 915}));
+  const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton};
+  for (const Qt::MouseButton b : buttons) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), b, b, Qt::NoModifier);
+    QApplication::sendEvent(&w.widget(), &press);
+  }
+  EXPECT_EQ(events_.presses, (std::vector<std::int16_t>{1, 2, 4}));
+}
+
+TEST_F(Backend, AWindowMayBeDestroyedFromItsOwnEvents) {
+  QtWindow& w = window(Borderless({0, 0, 495, 915}));
+  QWidget* widget = &w.widget();
+  events_.onPress = [this] { windows_.clear(); };
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  EXPECT_TRUE(windows_.empty());
+  QMouseEvent again(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &again);  // reaches the cut-off widget, which ignores it
+  EXPECT_EQ(events_.presses.size(), 1u);
+  Spin(10);
+}
+
+TEST_F(Backend, TheCloseBoxAsksTheCoreAndTheWindowStays) {
+  WindowSpec props = Borderless({0, 0, 3945, 1125});
+  props.frame = WindowFrame::FixedDialog;
+  props.caption = "バージョン情報";
+  QtWindow& w = window(props);
+  w.show();
+  w.widget().close();
+  EXPECT_EQ(events_.closeRequests, 1);
+  EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(Backend, ModalShowReturnsAtEndModalAndTheWindowCanGoAtOnce) {
+  WindowSpec props = Borderless({0, 0, 3945, 1125});
+  props.frame = WindowFrame::FixedDialog;
+  props.centredOnScreen = true;
+  QtWindow& w = window(props);
+  bool clicked = false;
+  w.addButton({"Command1", "OK", {3075, 120, 795, 345}, true}, [&] {
+    clicked = true;
+    w.endModal();
+  });
+  auto* ok = w.widget().findChild<QPushButton*>("Command1");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isDefault());
+  int ticksDuringModal = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticksDuringModal; });
+  ticker.start(5);
+  QTimer::singleShot(60, ok, [ok] { ok->click(); });
+  w.showModal();
+  EXPECT_TRUE(clicked);
+  EXPECT_GT(ticksDuringModal, 0) << "timers go on inside the modal loop";
+  EXPECT_FALSE(w.isVisible());
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(w.widget().geometry().center(), free.center()) << "centred when shown";
+  windows_.clear();  // right after the modal loop, as the core unloads the dialog
+  Spin(10);
+}
+
+TEST_F(Backend, EndModalOutsideAModalShowChangesNothing) {
+  WindowSpec props = Borderless({0, 0, 3945, 1125});
+  props.frame = WindowFrame::FixedDialog;
+  QtWindow& w = window(props);
+  w.endModal();
+  QTimer::singleShot(20, [&w] { w.endModal(); });
+  w.showModal();  // returns only at the second endModal
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Backend, TimersTickOnlyWhileOnWithAnInterval) {
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  int ticks = 0;
+  std::unique_ptr<NativeTimer> timer = w.addTimer("Timer1", [&] { ++ticks; });
+  timer->setInterval(10);
+  Spin(40);
+  EXPECT_EQ(ticks, 0) << "off until enabled";
+  timer->setEnabled(true);
+  Spin(100);
+  EXPECT_GT(ticks, 3);
+  timer->setInterval(0);
+  const int stopped = ticks;
+  Spin(40);
+  EXPECT_EQ(ticks, stopped) << "an interval of 0 keeps it still";
+  timer->setInterval(10);
+  timer->setEnabled(false);
+  Spin(40);
+  EXPECT_EQ(ticks, stopped);
+}
+
+TEST_F(Backend, ATimerMayBeDestroyedFromItsOwnTick) {
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  int ticks = 0;
+  std::unique_ptr<NativeTimer> timer;
+  timer = w.addTimer("Timer1", [&] {
+    ++ticks;
+    timer.reset();
+  });
+  timer->setInterval(5);
+  timer->setEnabled(true);
+  Spin(50);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(Backend, PopupMenuGivesThePickedItemEvenFromASubmenu) {
+  MenuItem root{"mpop", -1, "mpop", MenuItemKind::Submenu, {}};
+  MenuItem sub{"mURANAI", -1, "何を占うの？", MenuItemKind::Submenu, {}};
+  for (int i = 0; i < 2; ++i)
+    sub.children.push_back({"gogo", i, i == 0 ? "運勢" : "仕事運", MenuItemKind::Command, {}});
+  root.children = {
+      sub, {"sep003", -1, "-", MenuItemKind::Separator, {}}, {"mend", -1, "終了", MenuItemKind::Command, {}}};
+
+  // The user's keys, one after the other, to whichever popup is open.
+  int menusSeen = 0;
+  PressKeysInPopups({Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, [&](QMenu& menu) {
+    ++menusSeen;
+    if (menusSeen == 1) {
+      const QList<QAction*> actions = menu.actions();
+      EXPECT_EQ(actions.size(), 3);
+      EXPECT_TRUE(actions.size() == 3 && actions[1]->isSeparator());
+    }
+  });
+  const MenuItem* picked = platform_.popupMenu(root);
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(picked->qualifiedName(), "gogo(1)");
+
+  PressKeysInPopups({Qt::Key_Escape}, [](QMenu&) {});
+  EXPECT_EQ(platform_.popupMenu(root), nullptr) << "dismissed";
+}
+
+TEST_F(Backend, TheMoveLoopWithTheButtonUpMovesNothing) {
+  QtWindow& w = window(Borderless({0, 0, 495, 915}));
+  EXPECT_EQ(platform_.ReleaseCapture(), 1);
+  EXPECT_EQ(platform_.SendMessageA(w.handle(), win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, 0), 0);
+  EXPECT_EQ(w.widget().pos(), QPoint(0, 0));
+  EXPECT_EQ(platform_.SendMessageA(w.handle() + 999, win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, 0), 0);
+}
+
+TEST_F(Backend, TickCountFollowsSleep) {
+  const std::uint32_t before = platform_.GetTickCount();
+  platform_.Sleep(20);
+  const std::uint32_t elapsed = platform_.GetTickCount() - before;
+  EXPECT_GE(elapsed, 20u);
+  EXPECT_LT(elapsed, 1000u);
+}
+
+TEST_F(Backend, DoEventsRunsWhatIsPending) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  platform_.doEvents();
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,68 @@
+// Signals as quit requests: one request on the UI thread, and a second signal that cannot hang.
+#include "platform/qt/quit_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <csignal>
+
+namespace zumbelo::platform::qt {
+namespace {
+
+void Spin(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+bool HandlerIsDefault(int signal) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return current.sa_handler == SIG_DFL;
+}
+
+TEST(QuitSignals, EachSignalBecomesOneQuitRequestOnTheEventLoop) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    int requests = 0;
+    {
+      const QuitSignals quit([&] { ++requests; });
+      std::raise(signal);
+      EXPECT_EQ(requests, 0) << "not from inside the handler";
+      Spin(20);
+      EXPECT_EQ(requests, 1) << signal;
+      // The first signal put the default action back for all three.
+      EXPECT_TRUE(HandlerIsDefault(SIGTERM) && HandlerIsDefault(SIGINT) && HandlerIsDefault(SIGHUP));
+    }
+  }
+}
+
+TEST(QuitSignals, PreviousHandlersComeBack) {
+  std::signal(SIGHUP, SIG_IGN);
+  {
+    const QuitSignals quit([] {});
+  }
+  struct sigaction current {};
+  sigaction(SIGHUP, nullptr, &current);
+  EXPECT_EQ(current.sa_handler, SIG_IGN);
+  std::signal(SIGHUP, SIG_DFL);
+}
+
+TEST(QuitSignalsDeathTest, ASecondSignalEndsAHangingShutdown) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const QuitSignals quit([] {
+          std::raise(SIGTERM);  // the shutdown hangs; the user asks again
+          for (;;) pause();
+        });
+        std::raise(SIGTERM);
+        Spin(1000);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+}
+
+}  // namespace
+}  // namespace zumbelo::platform::qt

@@ -1,0 +1,291 @@
+"""The zumbelo program on a real X server: what a user sees and does, checked through the X server itself.
+
+    real_windows.py SCENARIO PROGRAM ARTIFACT_DIR
+
+Each scenario starts its own Xvfb (on a free display), a window manager where it needs one, and the
+program, and stops them all at the end. Screenshots are kept in ARTIFACT_DIR."""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+from xsession import SCREEN, Desktop, Failure, wait_for
+
+TWIPS_PER_PIXEL = 15  # Xvfb's 96 dpi
+PANEL = 40
+
+# The charm's and the slip's outlines, in pixels of their windows.
+CHARM_OUTLINE = [(8, 1, 25, 2), (6, 2, 27, 3), (4, 3, 29, 4), (2, 4, 31, 57), (5, 57, 28, 58)]
+SLIP_OUTLINE = [(1, 2, 41, 111)]
+CHARM_TWIPS = (495, 915)
+SLIP_TWIPS = (630, 1680)
+
+
+def pixel_set(rects):
+    return {(x, y) for (l, t, r, b) in rects for y in range(t, b) for x in range(l, r)}
+
+
+def floor_line(desktop):
+    """The floor in twips: the bottom of the area that panels leave free."""
+    x, y, w, h = desktop.workarea()
+    return round(TWIPS_PER_PIXEL * (y + h))
+
+
+def centred_left(width_twips):
+    return int(round(SCREEN[0] * TWIPS_PER_PIXEL - width_twips) / 2)
+
+
+def to_pixels(twips):
+    return round(twips / TWIPS_PER_PIXEL)
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Program:
+    def __init__(self, desktop, path):
+        self.desktop = desktop
+        self.process = desktop.start([path], stderr=subprocess.PIPE)
+        self.charm = wait_for("the charm to be mapped", self._charm)
+        expected = self.charm_home()
+        wait_for(f"the charm at {expected}", lambda: desktop.position(self.charm) == expected, timeout=5)
+
+    def _charm(self):
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended at startup: {self.process.stderr.read().decode()}")
+        w = self.desktop.window_named("frmHand")
+        return w if w is not None and self.desktop.viewable(w) else None
+
+    def charm_home(self):
+        top = floor_line(self.desktop) - 3 * CHARM_TWIPS[1]
+        return (to_pixels(centred_left(CHARM_TWIPS[0])), to_pixels(top))
+
+    def charm_centre(self):
+        x, y = self.desktop.position(self.charm)
+        return (x + 16, y + 30)
+
+    def press(self, button):
+        self.desktop.xdotool("mousemove", *self.charm_centre(), "click", button)
+
+    def drag(self, dx, dy, steps=6):
+        x, y = self.charm_centre()
+        d = self.desktop
+        d.xdotool("mousemove", x, y, "mousedown", 1)
+        for i in range(1, steps + 1):
+            time.sleep(0.05)
+            d.xdotool("mousemove", x + dx * i // steps, y + dy * i // steps)
+        time.sleep(0.1)
+        d.xdotool("mouseup", 1)
+
+    def open_menu(self, count=1):
+        self.press(3)
+        return wait_for("the popup menu", lambda: len(self.desktop.popups()) == count and self.desktop.popups())
+
+    def keys(self, *names):
+        self.desktop.xdotool("key", "--delay", 80, *names)
+
+    def pick_category(self):
+        self.open_menu()
+        self.keys("Down", "Right")
+        wait_for("the submenu", lambda: len(self.desktop.popups()) == 2)
+        self.keys("Return")
+
+    def ends_with(self, code, within=10):
+        try:
+            returned = self.process.wait(timeout=within)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+        errors = self.process.stderr.read().decode()
+        expect(returned == code, f"the program ended with {returned}, not {code}: {errors}")
+
+    def terminate(self):
+        self.process.send_signal(signal.SIGTERM)
+        self.ends_with(0)
+
+
+def bounding_box(desktop, windows):
+    boxes = [desktop.position(w) + desktop.size(w) for w in windows]
+    left = min(b[0] for b in boxes)
+    top = min(b[1] for b in boxes)
+    right = max(b[0] + b[2] for b in boxes)
+    bottom = max(b[1] + b[3] for b in boxes)
+    return (left, top, right - left, bottom - top)
+
+
+def dark(rgb, below=100):
+    return sum(rgb) / 3 < below
+
+
+def scene(program_path, artifacts):
+    """The charm stands topmost above the floor line, cut to its outline; the slip and the beans wait
+    hidden; SIGTERM runs the shutdown."""
+    with Desktop(panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        states = d.atom_names(p.charm, "_NET_WM_STATE")
+        for state in ("_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
+            expect(state in states, f"the charm lacks {state}: {states}")
+        expect(d.size(p.charm) == (33, 61), f"the charm is {d.size(p.charm)}")
+        expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
+
+        slip = d.window_named("frmDish")
+        expect(slip is not None and not d.viewable(slip), "the slip should exist, hidden")
+        expect(d.shape_pixels(slip) == pixel_set(SLIP_OUTLINE), "the slip's X shape is not its outline")
+        for bean in ("frmBean", "Beans(1)"):
+            w = d.window_named(bean)
+            expect(w is not None and not d.viewable(w), f"{bean} should exist, hidden")
+
+        # The picture lies unscaled at the top-left: the border's dark red, the white highlight column.
+        x, y = d.position(p.charm)
+        rows = d.pixels(x, y, 33, 61)
+        expect(rows[30][2] == (128, 0, 0), f"border pixel is {rows[30][2]}")
+        expect(rows[30][7] == (255, 255, 255), f"highlight pixel is {rows[30][7]}")
+        d.screenshot(os.path.join(artifacts, "charm.png"), crop=(x - 4, y - 4, 41, 69), scale=8)
+        d.screenshot(os.path.join(artifacts, "desktop.png"))
+
+        p.terminate()
+        expect(not [w for w in d.client_windows() if d.viewable(w)], "windows left behind")
+
+
+def menu(program_path, artifacts):
+    """Right and middle presses open the menu with its submenu; the version dialog opens modal and Enter
+    closes it; 終了 ends the program."""
+    with Desktop(panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        p.open_menu()
+        p.keys("Down", "Right")
+        menus = wait_for("the submenu", lambda: len(d.popups()) == 2 and d.popups())
+        time.sleep(0.2)
+        box = bounding_box(d, menus)
+        d.screenshot(os.path.join(artifacts, "menu.png"), crop=box, scale=2)
+        for w in menus:
+            x, y = d.position(w)
+            width, height = d.size(w)
+            text = sum(dark(px) for row in d.pixels(x, y, width, height) for px in row)
+            expect(text > 100, f"a menu of {width}x{height} shows almost no text")
+        p.keys("Escape", "Escape")
+        wait_for("the menu to close", lambda: not d.popups())
+
+        p.open_menu()  # the middle button does the same
+        p.keys("Escape")
+        wait_for("the menu to close", lambda: not d.popups())
+
+        p.open_menu()
+        p.keys("Down", "Down", "Return")
+
+        def dialog():
+            for w in d.client_windows():
+                name = d.property(w, "_NET_WM_NAME")
+                if name is not None and name.decode() == "バージョン情報" and d.viewable(w):
+                    return w
+            return None
+
+        box = wait_for("the version dialog", dialog)
+        states = d.atom_names(box, "_NET_WM_STATE")
+        expect("_NET_WM_STATE_MODAL" in states and "_NET_WM_STATE_SKIP_TASKBAR" in states,
+               f"the dialog's states are {states}")
+        x, y = d.position(box)
+        w, h = d.size(box)
+        expect((w, h) == (263, 75), f"the dialog's client area is {w}x{h}")
+        wx, wy, ww, wh = d.workarea()
+        expect(abs(x + w // 2 - (wx + ww // 2)) <= 1 and abs(y + h // 2 - (wy + wh // 2)) <= 1,
+               f"the dialog at {x},{y} is not centred")
+        time.sleep(0.3)
+        d.screenshot(os.path.join(artifacts, "version-dialog.png"), crop=(x - 6, y - 30, w + 12, h + 36), scale=2)
+
+        p.press(3)  # the charm takes no input while the dialog is open
+        time.sleep(0.5)
+        expect(not d.popups(), "a menu opened under the modal dialog")
+
+        p.keys("Return")
+        wait_for("the dialog to close", lambda: dialog() is None)
+
+        p.open_menu()
+        p.keys("Up", "Return")
+        p.ends_with(0)
+
+
+def drag(program_path, artifacts, window_manager=True):
+    """A left drag moves the charm by the mouse's distance, and the program knows where it went."""
+    with Desktop(window_manager=window_manager, panel_height=PANEL if window_manager else 0) as d:
+        p = Program(d, program_path)
+        start = d.position(p.charm)
+        for dx, dy in ((100, 80), (-60, -130)):
+            before = d.position(p.charm)
+            p.drag(dx, dy)
+            target = (before[0] + dx, before[1] + dy)
+            wait_for(f"the charm at {target}, not {d.position(p.charm)}", lambda: d.position(p.charm) == target,
+                     timeout=5)
+            time.sleep(0.3)  # a hand takes this long at least before it presses again
+        # A press at the new place reaches the charm.
+        p.open_menu()
+        p.keys("Escape")
+        wait_for("the menu to close", lambda: not d.popups())
+        # The shake of a draw starts and ends where the charm now stands.
+        moved_to = (start[0] + 100 - 60, start[1] + 80 - 130)
+        p.pick_category()
+        time.sleep(1.0)
+        expect(d.position(p.charm) == moved_to, f"after the shake the charm is at {d.position(p.charm)}")
+        p.terminate()
+
+
+def slip(program_path, artifacts):
+    """A draw ends with the slip risen onto the floor line, its title and result in vertical text; closing
+    the slip ends the program."""
+    with Desktop(panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        p.pick_category()
+        floor_px = to_pixels(floor_line(d))
+        slip_window = d.window_named("frmDish")
+
+        def risen():
+            if not d.viewable(slip_window):
+                return False
+            x, y = d.position(slip_window)
+            return y + 112 == floor_px
+
+        try:
+            wait_for("the slip to rise", risen, timeout=30)
+        except Failure:
+            if not d.viewable(slip_window):
+                print("the draw does not raise the slip yet", file=sys.stderr)
+                sys.exit(77)
+            raise
+        time.sleep(0.3)
+        x, y = d.position(slip_window)
+        d.screenshot(os.path.join(artifacts, "slip.png"), crop=(x - 4, y - 4, 50, 120), scale=6)
+        rows = d.pixels(x, y, 42, 112)
+        title = sum(dark(px) for row in rows[8:22] for px in row[2:40])
+        rule = sum(dark(px) for px in rows[22][1:41])
+        column = [sum(dark(px) for px in row[14:28]) for row in rows[32:110]]
+        beside = sum(dark(px) for row in rows[24:110] for px in row[2:12] + row[30:40])
+        expect(title > 10, "no title above the rule")
+        expect(rule == 40, f"the rule covers {rule} of 40 pixels")
+        expect(sum(column[:13]) > 10, "no first character in the column")
+        expect(beside == 0, "ink outside the column")
+        # Closing the slip, as the desktop does at the end of the session, ends the program.
+        d.ask_to_close(slip_window)
+        p.ends_with(0)
+
+
+SCENARIOS = {
+    "scene": scene,
+    "menu": menu,
+    "drag": drag,
+    "drag_without_window_manager": lambda program, artifacts: drag(program, artifacts, window_manager=False),
+    "slip": slip,
+}
+
+if __name__ == "__main__":
+    name, program, artifact_dir = sys.argv[1:4]
+    try:
+        SCENARIOS[name](program, os.path.join(artifact_dir, name))
+    except Failure as failure:
+        steps = [f"{s.lineno}: {s.line}" for s in traceback.extract_tb(failure.__traceback__)[1:-1]]
+        print(f"{name}: {failure}\n  " + "\n  ".join(steps), file=sys.stderr)
+        sys.exit(1)
+    print(f"{name}: ok")

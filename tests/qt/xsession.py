@@ -1,0 +1,211 @@
+"""A private X desktop for the real-window tests: Xvfb on a free display, optionally a window manager and a
+panel, the program under test, and ways to look at its windows. Everything started here is stopped here."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, Xatom, Xutil, display
+from Xlib import protocol
+from Xlib.ext import shape
+
+SCREEN = (1024, 768)
+TIMEOUT = 15.0
+
+
+class Failure(AssertionError):
+    pass
+
+
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.05):
+    """Polls probe() until it gives something true; fails with `what` after the timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Desktop:
+    def __init__(self, window_manager=True, panel_height=0):
+        self.processes = []
+        self.runtime_dir = tempfile.mkdtemp(prefix="zumbelo-xdg-")  # 0700, as Qt wants it
+        try:
+            self._open(window_manager, panel_height)
+        except BaseException:
+            self.close()
+            raise
+
+    def _open(self, window_manager, panel_height):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as reader:
+            number = reader.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.name = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime_dir)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.x = display.Display(self.name)
+        self.root = self.x.screen().root
+        if window_manager:
+            self.start(["openbox", "--sm-disable"])
+            # The work area comes last in the window manager's start: from then on it manages windows.
+            wait_for("the window manager", lambda: self.property(self.root, "_NET_WORKAREA") is not None)
+        self.panel = None
+        if panel_height:
+            self.panel = self.make_panel(panel_height)
+
+    def start(self, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL), **kwargs)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # X state
+
+    def atom(self, name):
+        return self.x.intern_atom(name)
+
+    def property(self, window, name):
+        reply = window.get_full_property(self.atom(name), X.AnyPropertyType)
+        return reply.value if reply else None
+
+    def atom_names(self, window, name):
+        value = self.property(window, name)
+        return {self.x.get_atom_name(a) for a in value} if value is not None else set()
+
+    def workarea(self):
+        value = self.property(self.root, "_NET_WORKAREA")
+        return tuple(value[:4]) if value is not None else (0, 0) + SCREEN
+
+    def make_panel(self, height):
+        """A dock along the bottom edge that reserves its height, as a desktop's taskbar does."""
+        panel = self.root.create_window(0, SCREEN[1] - height, SCREEN[0], height, 0, X.CopyFromParent,
+                                        X.InputOutput, X.CopyFromParent, background_pixel=0x404040)
+        panel.change_property(self.atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                              [self.atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        # Where it asks to be, as panels do; a window manager places a window without this hint itself.
+        panel.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition | Xutil.PSize,
+                                  x=0, y=SCREEN[1] - height, width=SCREEN[0], height=height)
+        panel.change_property(self.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                              [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1])
+        # A window manager that has only just started may overlook the first map: map again until it
+        # has reserved the space.
+        for _ in range(5):
+            panel.map()
+            self.x.sync()
+            try:
+                wait_for("the panel's reserved space", lambda: self.workarea()[3] == SCREEN[1] - height,
+                         timeout=2)
+                return panel
+            except Failure:
+                panel.unmap()
+                self.x.sync()
+        raise Failure("the window manager reserves no space for a panel")
+
+    def client_windows(self, window=None):
+        """Every window whose WM_CLASS names the program, found anywhere under the root."""
+        found = []
+        for child in (window or self.root).query_tree().children:
+            try:
+                wm_class = child.get_wm_class()
+            except Exception:
+                continue
+            if wm_class and "zumbelo" in wm_class:
+                found.append(child)
+            found.extend(self.client_windows(child))
+        return found
+
+    def window_named(self, role):
+        """The program's window of that name (its WM_WINDOW_ROLE)."""
+        for w in self.client_windows():
+            value = self.property(w, "WM_WINDOW_ROLE")
+            if value is not None and value.decode() == role:
+                return w
+        return None
+
+    def viewable(self, window):
+        return window.get_attributes().map_state == X.IsViewable
+
+    def popups(self):
+        """The program's mapped override-redirect windows: its menus."""
+        return [w for w in self.client_windows()
+                if w.get_attributes().override_redirect and self.viewable(w)]
+
+    def position(self, window):
+        at = window.translate_coords(self.root, 0, 0)
+        return (-at.x, -at.y)
+
+    def size(self, window):
+        g = window.get_geometry()
+        return (g.width, g.height)
+
+    def shape_pixels(self, window):
+        reply = window.shape_get_rectangles(shape.SK.Bounding)
+        return {(x, y) for r in reply.rectangles
+                for y in range(r.y, r.y + r.height) for x in range(r.x, r.x + r.width)}
+
+    def ask_to_close(self, window):
+        """What a window manager sends when the user closes a window or the session ends."""
+        event = protocol.event.ClientMessage(
+            window=window, client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        window.send_event(event)
+        self.x.sync()
+
+    # Input and pictures
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True, timeout=TIMEOUT)
+
+    def screenshot(self, path, crop=None, scale=1):
+        """Saves the desktop, or the crop (x, y, w, h) of it enlarged `scale` times, as a PNG."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        raw = path + ".full.png"
+        subprocess.run(["import", "-window", "root", raw], env=self.env, check=True, timeout=TIMEOUT)
+        argv = ["convert", raw]
+        if crop:
+            x, y, w, h = crop
+            argv += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+        if scale != 1:
+            argv += ["-filter", "point", "-resize", f"{scale * 100}%"]
+        subprocess.run(argv + [path], check=True, timeout=TIMEOUT)
+        os.remove(raw)
+        return path
+
+    def pixels(self, x, y, w, h):
+        """The RGB values of a part of the screen, row by row."""
+        image = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        return [[(data[(row * w + col) * 4 + 2], data[(row * w + col) * 4 + 1], data[(row * w + col) * 4])
+                 for col in range(w)] for row in range(h)]
