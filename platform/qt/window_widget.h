@@ -44,6 +44,15 @@ class WindowWidget final : public Base, public WindowLink {
     event->ignore();
     if (owner_ != nullptr) owner_->closeRequested();
   }
+  // None of the program's windows has a taskbar entry, so nothing could bring a minimised one back: a
+  // modal dialog minimised by the window manager would leave the program stuck. It comes straight back.
+  void changeEvent(QEvent* event) override {
+    Base::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && this->isMinimized()) {
+      QMetaObject::invokeMethod(
+          this, [this] { this->showNormal(); }, Qt::QueuedConnection);
+    }
+  }
   // A dialog would hide itself on Escape behind the core's back.
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Escape) {

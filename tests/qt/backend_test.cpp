@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -418,6 +419,23 @@ TEST_F(Backend, PopupMenuGivesThePickedItemEvenFromASubmenu) {
 
   PressKeysInPopups({Qt::Key_Escape}, [](QMenu&) {});
   EXPECT_EQ(platform_.popupMenu(root), nullptr) << "dismissed";
+}
+
+TEST_F(Backend, TheMessageBoxHasOnlyOkAndNoIconAndStaysOnTop) {
+  bool looked = false;
+  QTimer::singleShot(30, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    looked = true;
+    EXPECT_EQ(box->text().toStdString(), "It failed in reading of region data.");
+    EXPECT_EQ(box->windowTitle().toStdString(), "Zumbelo");
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->buttons().size(), 1);
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    box->button(QMessageBox::Ok)->click();
+  });
+  platform_.messageBox("It failed in reading of region data.", "Zumbelo");
+  EXPECT_TRUE(looked);
 }
 
 TEST_F(Backend, TheMoveLoopWithTheButtonUpMovesNothing) {

@@ -201,6 +201,11 @@ def menu(program_path, artifacts):
         time.sleep(0.5)
         expect(not d.popups(), "a menu opened under the modal dialog")
 
+        # Without a taskbar entry a minimised dialog could never come back: it does not stay minimised.
+        d.ask_to_minimise(box)
+        time.sleep(0.5)
+        expect(d.viewable(box), "the dialog stayed minimised")
+
         p.keys("Return")
         wait_for("the dialog to close", lambda: dialog() is None)
 

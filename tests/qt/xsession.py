@@ -183,6 +183,14 @@ class Desktop:
         window.send_event(event)
         self.x.sync()
 
+    def ask_to_minimise(self, window):
+        """What a window manager's minimise button or shortcut asks for."""
+        iconic = 3
+        event = protocol.event.ClientMessage(window=window, client_type=self.atom("WM_CHANGE_STATE"),
+                                             data=(32, [iconic, 0, 0, 0, 0]))
+        self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.sync()
+
     # Input and pictures
 
     def xdotool(self, *args):
