@@ -35,20 +35,23 @@ std::int16_t ButtonCode(Qt::MouseButton button) {
   }
 }
 
+template <class Base>
+std::unique_ptr<QWidget, DeleteLater> MakeWidget(QtWindow& owner, WindowLink*& link) {
+  std::unique_ptr<WindowWidget<Base>, DeleteLater> widget(new WindowWidget<Base>(owner));
+  link = widget.get();
+  return widget;
+}
+
 }  // namespace
 
 QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events)
     : platform_(platform), events_(events), dialog_(props.frame == WindowFrame::FixedDialog) {
   if (dialog_) {
-    auto* w = new WindowWidget<QDialog>(*this);
-    link_ = w;
-    widget_.reset(w);
+    widget_ = MakeWidget<QDialog>(*this, link_);
     widget_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   } else {
-    auto* w = new WindowWidget<QWidget>(*this);
-    link_ = w;
-    widget_.reset(w);
+    widget_ = MakeWidget<QWidget>(*this, link_);
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
     if (!props.enabled) flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
     widget_->setWindowFlags(flags);
