@@ -158,7 +158,7 @@ void Form::onMouseDown(std::int16_t button) {
 }
 
 void Form::onCloseRequest() {
-  Unload();
+  CloseRequested();
 }
 
 void Form::onMovedBySystem(int dxPixels, int dyPixels) {

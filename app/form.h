@@ -80,6 +80,8 @@ class Form : private platform::WindowEvents {
   virtual void Load() {}
   virtual void QueryUnload() {}
   virtual void MouseDown(std::int16_t /*button*/) {}
+  // The user or the desktop asks this window to close; most windows simply unload.
+  virtual void CloseRequested() { Unload(); }
 
  private:
   void onMouseDown(std::int16_t button) override;

@@ -36,3 +36,13 @@ void frmHand::MouseDown(std::int16_t button) {
 }
 
 }  // namespace zumbelo
+
+namespace zumbelo {
+
+// The charm is the user's only handle on the program: closing it from the desktop ends the program the
+// ordinary way, rather than leaving it running with nothing to press.
+void frmHand::CloseRequested() {
+  scene().frmMenu().mend_Click();
+}
+
+}  // namespace zumbelo

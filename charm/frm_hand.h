@@ -13,6 +13,7 @@ class frmHand : public Form {
   platform::WindowSpec Design() const override;
   void Load() override;
   void MouseDown(std::int16_t button) override;
+  void CloseRequested() override;
 };
 
 }  // namespace zumbelo

@@ -40,8 +40,7 @@ frm_Version::frm_Version(Scene& scene)
       Label3(MakeLabel("Label3", "Zumbelo", {870, 180, 2220, 285}, {"ＭＳ Ｐ明朝", 11.25, true, 128})),
       Label2_1(MakeLabel("Label2(1)", "Version 1.0.0", {1515, 525, 1515, 285},
                          {"Times New Roman", 9.75, true, 0})),
-      Label1(MakeLabel("Label1", "Copyright (C) 2026 the Zumbelo project", {780, 930, 2775, 225},
-                       DialogFont())) {}
+      Label1(MakeLabel("Label1", "Made by the Zumbelo project", {780, 930, 2775, 225}, DialogFont())) {}
 
 platform::WindowSpec frm_Version::Design() const {
   platform::WindowSpec props;

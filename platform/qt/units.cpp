@@ -55,9 +55,8 @@ QPoint ToClientPixels(float x, float y, const ScreenMetrics& screen) {
 }
 
 FloorMetrics FloorMetricsOf(const ScreenMetrics& screen) {
-  const int freeBottom = screen.available.bottom() + 1 - screen.geometry.top();
   const int caption = Nearest(kCaptionPixelsAtBaseDpi * screen.dpiY / kBaseDpi);
-  return {freeBottom - caption, caption};
+  return {screen.available.height() - caption, caption};
 }
 
 }  // namespace zumbelo::platform::qt

@@ -4,7 +4,7 @@
 // Implemented:
 // - twips per pixel from the logical DPI (1440 / dpi: 15 at 96 dpi, 12 at 120 dpi)
 // - twips to pixels with ties-to-even rounding, offset by the primary screen's origin
-// - the two floor-line metrics split from the bottom of the area panels leave free
+// - the two floor-line metrics split from the height of the area panels leave free
 #pragma once
 
 #include <QPoint>
@@ -37,8 +37,9 @@ QRect ToClientPixels(const TwipsRect& rect, const ScreenMetrics& screen);
 QPoint ToClientPixels(float x, float y, const ScreenMetrics& screen);
 
 // X11 has neither a caption height nor a maximised client height as system metrics. The caption gets a
-// plausible 19 pixels at 96 dpi, scaled with the DPI, and the full-screen height is what remains down to
-// the bottom of the free area; so the two add up to that bottom, measured from the screen's top.
+// plausible 19 pixels at 96 dpi, scaled with the DPI, and the full-screen height is the rest of the free
+// area's height; so the two add up to the height panels leave free, whichever edge they sit on, as the
+// same two metrics do on Windows.
 struct FloorMetrics {
   int cyFullScreen = 0;
   int cyCaption = 0;

@@ -284,6 +284,10 @@ const SimWindow* SimPlatform::findWindow(std::string_view name) const {
   return windowByName(name);
 }
 
+void SimPlatform::closeWindow(std::string_view name) {
+  if (SimWindow* w = windowByName(name)) w->events_.onCloseRequest();
+}
+
 std::int32_t SimPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
                                                 std::int32_t* pvParam, std::uint32_t /*fWinIni*/) {
   if (uiAction == win32::SPI_GETDRAGFULLWINDOWS) {

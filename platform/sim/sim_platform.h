@@ -83,6 +83,8 @@ class SimPlatform final : public Platform {
   std::uint64_t now() const { return now_; }
   std::int32_t dragFullWindows() const { return dragFullWindows_; }
   const SimWindow* findWindow(std::string_view name) const;
+  // The desktop closes a window, as a window manager's close command does.
+  void closeWindow(std::string_view name);
   // Advances the clock to `deadline`, delivering every timer tick that falls due on the way.
   void runUntil(std::uint64_t deadline);
   // Advances the clock until no timer is enabled; gives false if that took implausibly long.

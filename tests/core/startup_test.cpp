@@ -161,6 +161,14 @@ TEST(Shutdown, PassesOverAFailingStepAndStillEnds) {
   EXPECT_EQ(session.sim().dragFullWindows(), 0);
 }
 
+TEST(Shutdown, ClosingTheCharmFromTheDesktopEndsTheProgram) {
+  SimSession session({"--drag-full-windows", "0"});
+  session.Start();
+  EXPECT_THROW(session.sim().closeWindow("frmHand"), ProcessEnded);
+  EXPECT_EQ(session.sim().dragFullWindows(), 0);
+  EXPECT_TRUE(HasOp(session.Lines().back(), "exit"));
+}
+
 struct FailureCase {
   std::string fail;
   std::string message;

@@ -56,7 +56,7 @@ TEST(Conversions, WindowRectanglesLandOnThePrimaryScreen) {
   }
 }
 
-TEST(Conversions, FloorMetricsAddUpToTheBottomOfTheFreeArea) {
+TEST(Conversions, FloorMetricsAddUpToTheHeightOfTheFreeArea) {
   const struct {
     const char* what;
     ScreenMetrics screen;
@@ -65,8 +65,8 @@ TEST(Conversions, FloorMetricsAddUpToTheBottomOfTheFreeArea) {
   } cases[] = {
       {"panel along the bottom", Screen({0, 0, 1024, 768}, {0, 0, 1024, 738}, 96), 719, 19},
       {"no panel", Screen({0, 0, 1024, 768}, {0, 0, 1024, 768}, 96), 749, 19},
-      // A panel along the top takes nothing from the bottom: the floor stays on the screen's bottom.
-      {"panel along the top", Screen({0, 0, 1024, 768}, {0, 30, 1024, 738}, 96), 749, 19},
+      // Measured from the screen's top whatever edge the panel is on: one panel height above the bottom.
+      {"panel along the top", Screen({0, 0, 1024, 768}, {0, 30, 1024, 738}, 96), 719, 19},
       {"panel on the left", Screen({0, 0, 1024, 768}, {48, 0, 976, 768}, 96), 749, 19},
       {"120 dpi", Screen({0, 0, 1280, 1024}, {0, 0, 1280, 984}, 120), 960, 24},
       {"primary screen below another", Screen({0, 1080, 1024, 768}, {0, 1080, 1024, 738}, 96), 719, 19},

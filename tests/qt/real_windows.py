@@ -29,9 +29,9 @@ def pixel_set(rects):
 
 
 def floor_line(desktop):
-    """The floor in twips: the bottom of the area that panels leave free."""
+    """The floor in twips: the height of the area that panels leave free, from the screen's top."""
     x, y, w, h = desktop.workarea()
-    return round(TWIPS_PER_PIXEL * (y + h))
+    return round(TWIPS_PER_PIXEL * h)
 
 
 def centred_left(width_twips):
