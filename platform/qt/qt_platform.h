@@ -12,7 +12,7 @@
 //   session manager's commit request ask the program to quit
 // Implemented (system calls, win32_calls.cpp):
 // - SPI_GET/SETDRAGFULLWINDOWS kept here: X11 has no such setting, window managers move whole windows
-// - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the bottom of the area panels leave free
+// - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the height of the area panels leave free
 // - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only
 // - ReleaseCapture drops Qt's mouse grab; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs move_loop.h
 // - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in a table; SetWindowRgn
