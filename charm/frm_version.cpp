@@ -16,8 +16,9 @@ platform::LabelSpec MakeLabel(std::string name, std::string caption, platform::T
   return label;
 }
 
+// A Japanese dialog's text face: proportional, so Latin letters keep their natural widths.
 platform::FontSpec DialogFont() {
-  return {"ＭＳ ゴシック", 9, false, 128};
+  return {"ＭＳ Ｐゴシック", 9, false, 128};
 }
 
 platform::LineSpec RuleLine(std::string name, float x1, float y, int width, bool white) {
