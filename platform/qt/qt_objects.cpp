@@ -4,6 +4,10 @@ namespace zumbelo::platform::qt {
 
 static_assert(sizeof(Rgb) == 3, "pictures are packed 24-bit pixels");
 
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QImage PictureImage(const Picture& picture) {
   const auto count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
   if (picture.width <= 0 || picture.height <= 0 || picture.pixels.size() < count) return {};

@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QObject>
+#include <QString>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -16,6 +18,9 @@ struct DeleteLater {
     if (object != nullptr) object->deleteLater();
   }
 };
+
+// The program's UTF-8 text as Qt's.
+QString Utf8(std::string_view text);
 
 // A view of a built-in picture as a QImage. The pixels are shared, not copied; the picture outlives
 // every window that shows it. A picture whose pixels do not match its size gives a null image.

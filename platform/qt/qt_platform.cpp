@@ -12,16 +12,13 @@
 #include <unordered_map>
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/qt_objects.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/quit_signals.h"
 
 namespace zumbelo::platform::qt {
 
 namespace {
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 using Picks = std::unordered_map<const QAction*, const MenuItem*>;
 

@@ -10,6 +10,7 @@
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_objects.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/units.h"
 #include "platform/qt/window_widget.h"
@@ -17,10 +18,6 @@
 namespace zumbelo::platform::qt {
 
 namespace {
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::int16_t ButtonCode(Qt::MouseButton button) {
   switch (button) {
