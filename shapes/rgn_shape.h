@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win32_api.h"
@@ -20,6 +21,8 @@ struct RgnShape {
   std::array<RECT, 20> Buffer{};
 };
 static_assert(sizeof(RgnShape) == 352);
+// The record is read as region data: its header must line up with the one ExtCreateRegion parses.
+static_assert(offsetof(RgnShape, Buffer) == sizeof(platform::RgnDataHeader));
 
 inline constexpr int kShapeCount = 6;
 using RgnShapeTable = std::array<RgnShape, kShapeCount>;
