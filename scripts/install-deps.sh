@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Zumbelo needs to build, run and be tested. Runs apt only when a
-# package is missing; uses sudo when not run as root.
+# Installs the Debian 12 packages Zumbelo needs. The lists are in scripts/deps/, one file a purpose:
+#   install-deps.sh            every list (what the test command needs)
+#   install-deps.sh build ...  only the named lists
+# Runs apt only when a package is missing; uses sudo when not run as root.
 set -euo pipefail
+deps=$(dirname "$0")/deps
 
-packages=(
-  # build
-  build-essential cmake ninja-build pkg-config libgtest-dev
-  # the desktop backend
-  qt6-base-dev libxcb1-dev libxcb-shape0-dev
-  # Japanese faces for the slip, the menu and the dialog
-  fonts-ipafont-gothic fonts-ipafont-mincho
-  # real-window tests and the headless run: an X server, a window manager and tools to look at them
-  xvfb xauth openbox x11-utils xdotool imagemagick python3 python3-xlib
-)
+lists=()
+if [[ $# -eq 0 ]]; then
+  lists=("$deps"/*.txt)
+else
+  for name in "$@"; do lists+=("$deps/$name.txt"); done
+fi
+
+packages=()
+for list in "${lists[@]}"; do
+  [[ -f $list ]] || { echo "install-deps.sh: no package list $list" >&2; exit 2; }
+  read -r -a words <<<"$(sed 's/#.*//' "$list" | tr '\n' ' ')"
+  packages+=("${words[@]}")
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,5 +29,6 @@ done
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+"${as_root[@]}" "${apt_get[@]}" update -qq
+"${as_root[@]}" "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -5,9 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-# The desktop program is part of the build from here on; build.sh keeps the setting.
-cmake -S . -B build -G Ninja -DZUMBELO_WITH_QT=ON >/dev/null
+scripts/install-deps.sh build desktop xtests
 scripts/build.sh
 program=build/bin/zumbelo
 
