@@ -2,6 +2,11 @@
 // backend provides them: the Win32 backend passes them through, the others give the same results.
 #pragma once
 
+// <windows.h> defines these constant names as macros, which would rewrite the declarations below.
+#ifdef SPI_SETDRAGFULLWINDOWS
+#error "<windows.h> came before platform/win32_api.h: include platform/win32/windows_headers.h instead"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 

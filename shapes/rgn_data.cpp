@@ -16,12 +16,12 @@ constexpr std::size_t kBufferSize = std::tuple_size_v<decltype(RgnShape::Buffer)
 // Writes the header and the rectangles, and clears every entry after them so the record reads the same
 // however it was filled before. The bound is stored as given, not computed from the rectangles.
 template <std::size_t N>
-void Fill(RgnShape& shape, const RECT& bound, const std::array<RECT, N>& rects) {
+void Fill(RgnShape& shape, const Rect32& bound, const std::array<Rect32, N>& rects) {
   static_assert(N >= 1 && N <= kBufferSize, "an outline holds one to twenty rectangles");
   shape.dwSize = static_cast<std::uint32_t>(sizeof(platform::RgnDataHeader));
   shape.iType = platform::win32::RDH_RECTANGLES;
   shape.nCount = static_cast<std::uint32_t>(N);
-  shape.nRgnSize = static_cast<std::uint32_t>(N * sizeof(RECT));
+  shape.nRgnSize = static_cast<std::uint32_t>(N * sizeof(Rect32));
   shape.rcBound = bound;
   shape.Buffer = {};
   std::copy(rects.begin(), rects.end(), shape.Buffer.begin());
@@ -30,14 +30,14 @@ void Fill(RgnShape& shape, const RECT& bound, const std::array<RECT, N>& rects) 
 }  // namespace
 
 void FillRgnPaperSlip(RgnShape& shape) {
-  static constexpr auto kRects = std::to_array<RECT>({
+  static constexpr auto kRects = std::to_array<Rect32>({
       {1, 2, 41, 111},
   });
   Fill(shape, {1, 2, 41, 111}, kRects);
 }
 
 void FillRgnSmallHeart(RgnShape& shape) {
-  static constexpr auto kRects = std::to_array<RECT>({
+  static constexpr auto kRects = std::to_array<Rect32>({
       {2, 1, 4, 2},
       {7, 1, 9, 2},
       {1, 2, 5, 3},
@@ -54,7 +54,7 @@ void FillRgnSmallHeart(RgnShape& shape) {
 }
 
 void FillRgnHeart(RgnShape& shape) {
-  static constexpr auto kRects = std::to_array<RECT>({
+  static constexpr auto kRects = std::to_array<Rect32>({
       {4, 2, 7, 3},
       {13, 2, 16, 3},
       {3, 3, 9, 4},
@@ -72,7 +72,7 @@ void FillRgnHeart(RgnShape& shape) {
 }
 
 void FillRgnStar(RgnShape& shape) {
-  static constexpr auto kRects = std::to_array<RECT>({
+  static constexpr auto kRects = std::to_array<Rect32>({
       {9, 1, 11, 4},    {8, 4, 12, 6},    {7, 6, 13, 7},    {1, 7, 19, 8},    {2, 8, 18, 9},
       {4, 9, 16, 10},   {5, 10, 15, 11},  {6, 11, 14, 13},  {5, 13, 15, 14},  {5, 14, 9, 15},
       {11, 14, 15, 15}, {5, 15, 8, 16},   {12, 15, 15, 16}, {4, 16, 7, 17},   {13, 16, 16, 17},
@@ -82,7 +82,7 @@ void FillRgnStar(RgnShape& shape) {
 }
 
 void FillRgnSmallStar(RgnShape& shape) {
-  static constexpr auto kRects = std::to_array<RECT>({
+  static constexpr auto kRects = std::to_array<Rect32>({
       {5, 1, 6, 3},
       {4, 3, 7, 4},
       {1, 4, 10, 5},
@@ -97,7 +97,7 @@ void FillRgnSmallStar(RgnShape& shape) {
 }
 
 void FillRgnCharmTablet(RgnShape& shape) {
-  static constexpr auto kRects = std::to_array<RECT>({
+  static constexpr auto kRects = std::to_array<Rect32>({
       {8, 1, 25, 2},
       {6, 2, 27, 3},
       {4, 3, 29, 4},

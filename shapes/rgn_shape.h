@@ -10,15 +10,16 @@
 
 namespace zumbelo {
 
-using RECT = platform::Rect32;
+// The interface's rectangle, laid out as the system's: the core takes no name of Windows' own.
+using platform::Rect32;
 
 struct RgnShape {
   std::uint32_t dwSize = 0;
   std::uint32_t iType = 0;
   std::uint32_t nCount = 0;
   std::uint32_t nRgnSize = 0;
-  RECT rcBound;
-  std::array<RECT, 20> Buffer{};
+  Rect32 rcBound;
+  std::array<Rect32, 20> Buffer{};
 };
 static_assert(sizeof(RgnShape) == 352);
 // The record is read as region data: its header must line up with the one ExtCreateRegion parses.

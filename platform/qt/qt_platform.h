@@ -11,22 +11,24 @@
 // - run(): onStart from the running event loop; SIGTERM, SIGINT, SIGHUP (quit_signals.h) and the
 //   session manager's commit request ask the program to quit
 // Implemented (system calls, win32_calls.cpp):
-// - SPI_GET/SETDRAGFULLWINDOWS kept here: X11 has no such setting, window managers move whole windows
+// - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
+//   whole windows
 // - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the height of the area panels leave free
-// - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only
+// - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only (platform/common)
 // - ReleaseCapture drops Qt's mouse grab; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs move_loop.h
-// - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in a table; SetWindowRgn
-//   makes them the window's mask and always frees the region
+// - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in platform/common's table;
+//   SetWindowRgn makes them the window's mask and always frees the region
 // - GetTickCount from the monotonic clock; Sleep blocks the UI thread after flushing X
 // Anything else answers 0.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/common/region_table.h"
 #include "platform/common/shared_random.h"
+#include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_session.h"
@@ -86,11 +88,10 @@ class QtPlatform final : public Platform {
   X11Session x11_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
-  std::map<RegionHandle, std::vector<Rect32>> regions_;
-  RegionHandle nextRegion_ = 1;
+  RegionTable regions_;
   bool moving_ = false;
   // What a Linux desktop does anyway: windows move with their contents.
-  std::int32_t dragFullWindows_ = 1;
+  StoredDragSetting dragSetting_{1};
 };
 
 }  // namespace zumbelo::platform::qt

@@ -4,34 +4,17 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/common/region_data.h"
+#include "platform/common/window_pos.h"
 #include "platform/qt/move_loop.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_window.h"
 
 namespace zumbelo::platform::qt {
 
-namespace {
-bool IsIdentity(const XForm& x) {
-  return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0;
-}
-}  // namespace
-
 std::int32_t QtPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
                                                std::int32_t* pvParam, std::uint32_t) {
-  // X11 has no system-wide setting for this: window managers move whole windows. The value is kept so
-  // that what the program reads back is what it wrote.
-  switch (uiAction) {
-    case win32::SPI_GETDRAGFULLWINDOWS:
-      if (pvParam == nullptr) return 0;
-      *pvParam = dragFullWindows_;
-      return 1;
-    case win32::SPI_SETDRAGFULLWINDOWS:
-      dragFullWindows_ = uiParam != 0 ? 1 : 0;
-      return 1;
-    default:
-      return 0;
-  }
+  // X11 has no system-wide setting for this: window managers move whole windows.
+  return dragSetting_.SystemParametersInfo(uiAction, uiParam, pvParam);
 }
 
 std::int32_t QtPlatform::GetSystemMetrics(std::int32_t nIndex) {
@@ -48,13 +31,10 @@ std::int32_t QtPlatform::GetSystemMetrics(std::int32_t nIndex) {
 
 std::int32_t QtPlatform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t,
                                       std::int32_t, std::int32_t, std::int32_t, std::uint32_t uFlags) {
-  constexpr std::uint32_t kKeepPlace = win32::SWP_NOMOVE | win32::SWP_NOSIZE;
   QtWindow* window = findWindow(hWnd);
-  if (window == nullptr || hWndInsertAfter != win32::HWND_TOPMOST || (uFlags & kKeepPlace) != kKeepPlace) {
-    return 0;
-  }
+  if (window == nullptr || !IsTopmostInPlace(hWndInsertAfter, uFlags)) return 0;
   window->makeTopmost();
-  if ((uFlags & win32::SWP_SHOWWINDOW) != 0) window->show();
+  if (ShowsWindow(uFlags)) window->show();
   return 1;
 }
 
@@ -79,30 +59,20 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
 }
 
 RegionHandle QtPlatform::ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) {
-  if (lpx != nullptr && !IsIdentity(*lpx)) return 0;  // only outlines as they stand
-  std::optional<RegionData> data = ParseRegionData(nCount, lpData);
-  if (!data) return 0;
-  const RegionHandle handle = nextRegion_++;
-  regions_.emplace(handle, std::move(data->rects));
-  return handle;
+  return regions_.create(lpx, nCount, lpData);
 }
 
 std::int32_t QtPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t) {
   // The region is the system's from here on, whether the call works or not.
-  const auto region = regions_.find(hRgn);
-  std::optional<std::vector<Rect32>> rects;
-  if (region != regions_.end()) {
-    rects = std::move(region->second);
-    regions_.erase(region);
-  }
+  std::optional<StoredRegion> region = regions_.take(hRgn);
   QtWindow* window = findWindow(hWnd);
   if (window == nullptr) return 0;
   if (hRgn == 0) {
     window->clearOutline();
     return 1;
   }
-  if (!rects) return 0;
-  window->setOutline(*rects);
+  if (!region) return 0;
+  window->setOutline(region->rects);
   return 1;
 }
 

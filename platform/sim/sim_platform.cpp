@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/common/window_pos.h"
 #include "platform/win32_api.h"
 
 namespace zumbelo::platform::sim {
@@ -34,9 +35,9 @@ const MenuItem* FindItem(const MenuItem& item, std::string_view qualifiedName) {
 SimPlatform::SimPlatform(SimOptions options, std::ostream& traceOut)
     : options_(std::move(options)),
       trace_(traceOut),
-      dragFullWindows_(options_.dragFullWindows),
+      dragSetting_(options_.dragFullWindows),
       scriptedRandom_(options_.rnd.begin(), options_.rnd.end()),
-      generator_(options_.seed) {}
+      random_(options_.seed) {}
 
 SimPlatform::~SimPlatform() = default;
 
@@ -71,7 +72,7 @@ double SimPlatform::rnd() {
     value = scriptedRandom_.front();
     scriptedRandom_.pop_front();
   } else {
-    value = static_cast<double>(generator_() >> 11) * 0x1.0p-53;
+    value = random_.next();
   }
   write(line("rnd").num("value", value));
   return value;
@@ -290,17 +291,12 @@ void SimPlatform::closeWindow(std::string_view name) {
 
 std::int32_t SimPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
                                                 std::int32_t* pvParam, std::uint32_t /*fWinIni*/) {
-  if (uiAction == win32::SPI_GETDRAGFULLWINDOWS) {
-    write(line("spi").str("action", "get").num("value", std::int64_t{dragFullWindows_}));
-    if (pvParam) *pvParam = dragFullWindows_;
-    return 1;
-  }
-  if (uiAction == win32::SPI_SETDRAGFULLWINDOWS) {
-    dragFullWindows_ = uiParam != 0 ? 1 : 0;
+  const std::int32_t result = dragSetting_.SystemParametersInfo(uiAction, uiParam, pvParam);
+  if (uiAction == win32::SPI_GETDRAGFULLWINDOWS)
+    write(line("spi").str("action", "get").num("value", std::int64_t{dragSetting_.value()}));
+  if (uiAction == win32::SPI_SETDRAGFULLWINDOWS)
     write(line("spi").str("action", "set").num("value", std::int64_t{uiParam}));
-    return 1;
-  }
-  return 0;
+  return result;
 }
 
 std::int32_t SimPlatform::GetSystemMetrics(std::int32_t nIndex) {
@@ -312,13 +308,11 @@ std::int32_t SimPlatform::GetSystemMetrics(std::int32_t nIndex) {
 std::int32_t SimPlatform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t,
                                        std::int32_t, std::int32_t, std::int32_t, std::uint32_t uFlags) {
   SimWindow* w = windowByHandle(hWnd);
-  // Only the topmost placement that keeps position and size is part of this desktop.
-  constexpr std::uint32_t kKeep = win32::SWP_NOSIZE | win32::SWP_NOMOVE;
-  const bool ok = w && hWndInsertAfter == win32::HWND_TOPMOST && (uFlags & kKeep) == kKeep;
+  const bool ok = w && IsTopmostInPlace(hWndInsertAfter, uFlags);
   if (w) write(line("topmost").str("win", w->name()).boolean("ok", ok));
   if (!ok) return 0;
   w->topmost_ = true;
-  if (uFlags & win32::SWP_SHOWWINDOW) w->setVisible(true);
+  if (ShowsWindow(uFlags)) w->setVisible(true);
   return 1;
 }
 
@@ -344,30 +338,21 @@ std::intptr_t SimPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, st
   return 0;
 }
 
-RegionHandle SimPlatform::ExtCreateRegion(const XForm* /*lpx*/, std::uint32_t nCount,
-                                          const std::byte* lpData) {
+RegionHandle SimPlatform::ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) {
   if (failsNow("ExtCreateRegion")) return 0;
-  auto data = ParseRegionData(nCount, lpData);
-  if (!data) return 0;
-  RegionHandle h = nextRegion_++;
-  regions_.emplace(h, Region{std::move(*data), nCount});
-  return h;
+  return regions_.create(lpx, nCount, lpData);
 }
 
 std::int32_t SimPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t /*bRedraw*/) {
   const bool fail = failsNow("SetWindowRgn");
-  auto region = regions_.find(hRgn);
+  std::optional<StoredRegion> region = regions_.take(hRgn);
   SimWindow* w = windowByHandle(hWnd);
-  if (fail || region == regions_.end() || !w) {
-    if (region != regions_.end()) regions_.erase(region);
-    return 0;
-  }
-  w->region_ = region->second.data.rects;
+  if (fail || !region || !w) return 0;
+  w->region_ = std::move(region->rects);
   write(line("region")
             .str("win", w->name())
-            .num("bytes", std::int64_t{region->second.bytes})
+            .num("bytes", std::int64_t{region->bytes})
             .num("count", static_cast<std::int64_t>(w->region_.size())));
-  regions_.erase(region);
   return 1;
 }
 

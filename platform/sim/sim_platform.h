@@ -17,11 +17,12 @@
 #include <map>
 #include <memory>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
-#include "platform/common/region_data.h"
+#include "platform/common/region_table.h"
+#include "platform/common/shared_random.h"
+#include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
 #include "platform/sim/script.h"
 #include "platform/sim/trace.h"
@@ -81,7 +82,7 @@ class SimPlatform final : public Platform {
 
   // What tests look at.
   std::uint64_t now() const { return now_; }
-  std::int32_t dragFullWindows() const { return dragFullWindows_; }
+  std::int32_t dragFullWindows() const { return dragSetting_.value(); }
   const SimWindow* findWindow(std::string_view name) const;
   // The desktop closes a window, as a window manager's close command does.
   void closeWindow(std::string_view name);
@@ -103,10 +104,6 @@ class SimPlatform final : public Platform {
   void runModalLoop(SimWindow& dialog);
 
  private:
-  struct Region {
-    RegionData data;
-    std::uint32_t bytes = 0;
-  };
   enum class Context { TopLevel, Modal };
 
   bool failsNow(std::string_view call);
@@ -124,12 +121,11 @@ class SimPlatform final : public Platform {
   SimOptions options_;
   Trace trace_;
   std::uint64_t now_ = 0;
-  std::int32_t dragFullWindows_ = 0;
+  StoredDragSetting dragSetting_;
   std::deque<double> scriptedRandom_;
-  std::mt19937_64 generator_;
+  SharedRandom random_;
   std::map<std::string, int, std::less<>> callCounts_;
-  std::map<RegionHandle, Region> regions_;
-  RegionHandle nextRegion_ = 1;
+  RegionTable regions_;
   NativeHandle nextHandle_ = 0x10000;
   std::vector<SimWindow*> windows_;
   std::vector<SimTimer*> timers_;

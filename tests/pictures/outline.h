@@ -25,7 +25,7 @@ inline RgnShape FilledShape(int index) {
 // Whether pixel (x, y) lies in the union of the outline's rectangles.
 inline bool Covers(const RgnShape& shape, int x, int y) {
   for (std::uint32_t i = 0; i < shape.nCount && i < shape.Buffer.size(); ++i) {
-    const RECT& r = shape.Buffer[i];
+    const Rect32& r = shape.Buffer[i];
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
   }
   return false;

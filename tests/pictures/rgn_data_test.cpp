@@ -16,24 +16,24 @@ using test::FilledShape;
 
 TEST(RgnShapeLayout, IsRegionDataWithRoomForTwentyRectangles) {
   EXPECT_EQ(sizeof(RgnShape), 352u);
-  EXPECT_EQ(sizeof(RECT), 16u);
+  EXPECT_EQ(sizeof(Rect32), 16u);
   EXPECT_EQ(offsetof(RgnShape, dwSize), 0u);
   EXPECT_EQ(offsetof(RgnShape, iType), 4u);
   EXPECT_EQ(offsetof(RgnShape, nCount), 8u);
   EXPECT_EQ(offsetof(RgnShape, nRgnSize), 12u);
   EXPECT_EQ(offsetof(RgnShape, rcBound), 16u);
   EXPECT_EQ(offsetof(RgnShape, Buffer), 32u);
-  EXPECT_EQ(offsetof(RECT, left), 0u);
-  EXPECT_EQ(offsetof(RECT, top), 4u);
-  EXPECT_EQ(offsetof(RECT, right), 8u);
-  EXPECT_EQ(offsetof(RECT, bottom), 12u);
+  EXPECT_EQ(offsetof(Rect32, left), 0u);
+  EXPECT_EQ(offsetof(Rect32, top), 4u);
+  EXPECT_EQ(offsetof(Rect32, right), 8u);
+  EXPECT_EQ(offsetof(Rect32, bottom), 12u);
 }
 
 struct ExpectedRecord {
   int index;
   std::uint32_t nCount;
   std::uint32_t bytes;  // what ExtCreateRegion is handed: header and rectangles
-  RECT bound;
+  Rect32 bound;
 };
 
 class RgnRecordTest : public ::testing::TestWithParam<ExpectedRecord> {};
@@ -52,22 +52,22 @@ TEST_P(RgnRecordTest, HeaderBoundAndByteCount) {
 TEST_P(RgnRecordTest, EntriesAfterTheOutlineAreZero) {
   const RgnShape shape = FilledShape(GetParam().index);
   for (std::size_t i = shape.nCount; i < shape.Buffer.size(); ++i) {
-    EXPECT_EQ(shape.Buffer[i], RECT{}) << "entry " << i;
+    EXPECT_EQ(shape.Buffer[i], Rect32{}) << "entry " << i;
   }
 }
 
 TEST_P(RgnRecordTest, RectanglesRunTopDownThenLeftToRightWithoutOverlap) {
   const RgnShape shape = FilledShape(GetParam().index);
   for (std::uint32_t i = 0; i < shape.nCount; ++i) {
-    const RECT& r = shape.Buffer[i];
+    const Rect32& r = shape.Buffer[i];
     EXPECT_LT(r.left, r.right) << "rectangle " << i;
     EXPECT_LT(r.top, r.bottom) << "rectangle " << i;
     if (i == 0) continue;
-    const RECT& prev = shape.Buffer[i - 1];
+    const Rect32& prev = shape.Buffer[i - 1];
     EXPECT_TRUE(prev.top < r.top || (prev.top == r.top && prev.right <= r.left))
         << "rectangle " << i << " is out of order";
     for (std::uint32_t j = 0; j < i; ++j) {
-      const RECT& o = shape.Buffer[j];
+      const Rect32& o = shape.Buffer[j];
       const bool apart = o.right <= r.left || r.right <= o.left || o.bottom <= r.top || r.bottom <= o.top;
       EXPECT_TRUE(apart) << "rectangles " << j << " and " << i << " overlap";
     }
@@ -76,9 +76,9 @@ TEST_P(RgnRecordTest, RectanglesRunTopDownThenLeftToRightWithoutOverlap) {
 
 TEST_P(RgnRecordTest, BoundEnclosesTheRectanglesTightly) {
   const RgnShape shape = FilledShape(GetParam().index);
-  RECT tight = shape.Buffer[0];
+  Rect32 tight = shape.Buffer[0];
   for (std::uint32_t i = 1; i < shape.nCount; ++i) {
-    const RECT& r = shape.Buffer[i];
+    const Rect32& r = shape.Buffer[i];
     tight = {std::min(tight.left, r.left), std::min(tight.top, r.top), std::max(tight.right, r.right),
              std::max(tight.bottom, r.bottom)};
   }
