@@ -30,6 +30,15 @@ const MenuItem* FindItem(const MenuItem& item, std::string_view qualifiedName) {
   return nullptr;
 }
 
+// A two-number JSON array. Built by appending: GCC 12 warns falsely (-Wrestrict) on literal + temporary.
+std::string FloatPair(float a, float b) {
+  std::string out = "[";
+  out += ShortestFloat(a);
+  out += ',';
+  out += ShortestFloat(b);
+  out += ']';
+  return out;
+}
 }  // namespace
 
 SimPlatform::SimPlatform(SimOptions options, std::ostream& traceOut)
@@ -142,13 +151,12 @@ void SimPlatform::endProcess() {
 void SimPlatform::writeConfig() {
   TraceLine config = line("config");
   config.ints("screen", {options_.screenWidthPx, options_.screenHeightPx});
-  config.raw("tpp", "[" + ShortestFloat(options_.tppX) + "," + ShortestFloat(options_.tppY) + "]");
+  config.raw("tpp", FloatPair(options_.tppX, options_.tppY));
   config.ints("metrics", {options_.cyFullScreen, options_.cyCaption});
   config.num("drag-full-windows", std::int64_t{options_.dragFullWindows});
   config.doubles("rnd", options_.rnd);
   config.num("seed", static_cast<std::int64_t>(options_.seed));
-  config.raw("glyph",
-             "[" + ShortestFloat(options_.glyphWidth) + "," + ShortestFloat(options_.glyphHeight) + "]");
+  config.raw("glyph", FloatPair(options_.glyphWidth, options_.glyphHeight));
   if (options_.failCall.empty())
     config.raw("fail", "null");
   else

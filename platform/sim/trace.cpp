@@ -62,7 +62,10 @@ TraceLine::TraceLine(std::uint64_t t, std::string_view op) {
 }
 
 void TraceLine::key(std::string_view k) {
-  text_ += "," + JsonString(k) + ":";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+  text_ += ',';
+  text_ += JsonString(k);
+  text_ += ':';
 }
 
 TraceLine& TraceLine::str(std::string_view k, std::string_view value) {
@@ -111,7 +114,10 @@ TraceLine& TraceLine::ints(std::string_view k, std::initializer_list<std::int64_
 TraceLine& TraceLine::doubles(std::string_view k, const std::vector<double>& values) {
   key(k);
   text_ += "[";
-  for (std::size_t i = 0; i < values.size(); ++i) text_ += (i ? "," : "") + ShortestDouble(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text_ += ',';
+    text_ += ShortestDouble(values[i]);
+  }
   text_ += "]";
   return *this;
 }
@@ -119,7 +125,10 @@ TraceLine& TraceLine::doubles(std::string_view k, const std::vector<double>& val
 TraceLine& TraceLine::strs(std::string_view k, const std::vector<std::string>& values) {
   key(k);
   text_ += "[";
-  for (std::size_t i = 0; i < values.size(); ++i) text_ += (i ? "," : "") + JsonString(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text_ += ',';
+    text_ += JsonString(values[i]);
+  }
   text_ += "]";
   return *this;
 }

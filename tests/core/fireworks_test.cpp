@@ -108,9 +108,11 @@ TEST(Spark, OnlyAFreeSlotIsArmed) {
 // Ten sparks whose jitter, speed and fall come from the script, all ten in turn.
 std::string BurstScript(double r1, double r2, double r3, int fall) {
   std::string values;
-  for (int i = 0; i < 10; ++i)
-    values += (i ? "," : "") + std::to_string(r1) + "," + std::to_string(r2) + "," + std::to_string(r3) +
-              "," + RndForFall(fall);
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) values += ',';
+    values +=
+        std::to_string(r1) + "," + std::to_string(r2) + "," + std::to_string(r3) + "," + RndForFall(fall);
+  }
   return values;
 }
 
