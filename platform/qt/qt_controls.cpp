@@ -41,6 +41,9 @@ QtTimer::~QtTimer() {
 }
 
 void QtTimer::setInterval(std::uint32_t ms) {
+  // The interval it already has leaves the count alone: QTimer would start it again, and a handler
+  // that sets its own interval at every tick would drift by its own running time.
+  if (ms == interval_) return;
   interval_ = ms;
   // A new interval starts the count afresh.
   timer_->stop();

@@ -381,6 +381,21 @@ TEST_F(Backend, TimersTickOnlyWhileOnWithAnInterval) {
   EXPECT_EQ(ticks, stopped);
 }
 
+// The bean's tick sets the interval it already has: that must not start the count again, or a timer
+// whose interval is set more often than it ticks would never tick.
+TEST_F(Backend, SettingTheSameIntervalKeepsTheCount) {
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  int ticks = 0;
+  std::unique_ptr<NativeTimer> timer = w.addTimer("Timer1", [&] { ++ticks; });
+  timer->setInterval(30);
+  timer->setEnabled(true);
+  QTimer resetter;
+  QObject::connect(&resetter, &QTimer::timeout, [&] { timer->setInterval(30); });
+  resetter.start(5);
+  Spin(200);
+  EXPECT_GT(ticks, 0);
+}
+
 TEST_F(Backend, ATimerMayBeDestroyedFromItsOwnTick) {
   QtWindow& w = window(Borderless({0, 0, 300, 300}));
   int ticks = 0;
