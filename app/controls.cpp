@@ -41,9 +41,12 @@ void Timer::tick() {
   if (inHandler_ || !enabled_) return;
   inHandler_ = true;
   struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{inHandler_};
+    Timer& timer;
+    std::shared_ptr<bool> alive;
+    ~Reset() {
+      if (*alive) timer.inHandler_ = false;
+    }
+  } reset{*this, alive_};
   handler_();
 }
 

@@ -41,11 +41,15 @@ class Label {
 };
 
 // A periodic timer. A tick that arrives while the handler of the previous one still runs (inside one of
-// its message pumps) is dropped, so the handler never nests.
+// its message pumps) is dropped, so the handler never nests. The handler may destroy the timer (ending
+// the program from inside a tick unloads its window): nothing touches the timer after that.
 class Timer {
  public:
   Timer(std::string name, std::uint32_t interval, std::function<void()> handler)
       : name_(std::move(name)), interval_(interval), handler_(std::move(handler)) {}
+  ~Timer() { *alive_ = false; }
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
 
   void Attach(platform::NativeWindow& window);
   void Detach();
@@ -64,6 +68,7 @@ class Timer {
   bool inHandler_ = false;
   std::function<void()> handler_;
   std::unique_ptr<platform::NativeTimer> native_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zumbelo
