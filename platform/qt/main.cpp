@@ -1,15 +1,20 @@
-// The zumbelo program: the scene on the Linux desktop. It has no command line of its own and ignores
-// whatever it is given.
+// The zumbelo program: the scene on the Linux desktop. Its command line has --help and --version;
+// Qt's own options (-display, -platform ...) go on to Qt.
 #include <QApplication>
+#include <iostream>
+#include <span>
 
 #include "app/program.h"
+#include "platform/qt/command_line.h"
 #include "platform/qt/qt_platform.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  const auto outcome = zumbelo::platform::qt::ReadCommandLine(
+      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), ZUMBELO_VERSION, std::cout,
+      std::cerr);
+  if (outcome.exitStatus) return *outcome.exitStatus;
   zumbelo::platform::qt::PrepareApplication();
-  int argc = 1;
-  char* args[] = {argv[0], nullptr};
-  QApplication application(argc, args);
+  QApplication application(argc, argv);
   zumbelo::platform::qt::QtPlatform platform;
   zumbelo::Program program(platform);
   return platform.run(program);
