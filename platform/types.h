@@ -37,7 +37,10 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<Rgb> pixels;
+  // Pixels that show what lies behind, as an icon's mask marks them; empty when every pixel shows.
+  std::vector<bool> clear;
   Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  bool isClear(int x, int y) const { return !clear.empty() && clear[static_cast<std::size_t>(y * width + x)]; }
 };
 
 // A font as the program asks for it; backends resolve the face to an installed one.

@@ -6,7 +6,9 @@
 
 #include "app/program.h"
 #include "platform/qt/command_line.h"
+#include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
+#include "shapes/pictures/pictures.h"
 
 int main(int argc, char** argv) {
   const auto outcome = zumbelo::platform::qt::ReadCommandLine(
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
   if (outcome.exitStatus) return *outcome.exitStatus;
   zumbelo::platform::qt::PrepareApplication();
   QApplication application(argc, argv);
+  zumbelo::platform::qt::InstallWindowIcon(zumbelo::ProgramIcon());
   zumbelo::platform::qt::QtPlatform platform;
   zumbelo::Program program(platform);
   return platform.run(program);

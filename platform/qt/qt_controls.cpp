@@ -1,5 +1,8 @@
 #include "platform/qt/qt_controls.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/units.h"
@@ -23,11 +26,28 @@ QtLabel::~QtLabel() {
 }
 
 void QtLabel::setCaption(const std::string& caption) {
-  if (label_) label_->setText(QString::fromStdString(caption));
+  if (!label_) return;
+  label_->setText(QString::fromStdString(caption));
+  place();
 }
 
 void QtLabel::setRect(const TwipsRect& rect) {
-  if (label_) label_->setGeometry(ToClientPixels(rect, platform_.screen()));
+  rect_ = ToClientPixels(rect, platform_.screen());
+  place();
+}
+
+void QtLabel::place() {
+  if (!label_) return;
+  QRect at = rect_;
+  // A face with a taller ascent than the one the layout was made for would lose its descenders at the
+  // window's bottom edge; the text moves up by what it overhangs, never above the window's top.
+  if (const QWidget* window = label_->parentWidget(); window != nullptr && !label_->text().isEmpty()) {
+    const QFontMetrics metrics(label_->font());
+    const int lastInkRow = at.top() + metrics.ascent() + metrics.tightBoundingRect(label_->text()).bottom();
+    const int overhang = lastInkRow - (window->height() - 1);
+    if (overhang > 0) at.moveTop(std::max(0, at.top() - overhang));
+  }
+  label_->setGeometry(at);
 }
 
 QtTimer::QtTimer(std::function<void()> onTick) : timer_(new QTimer) {

@@ -2,7 +2,8 @@
 //
 // Implemented:
 // - labels: a QLabel child at a rectangle in twips, top-aligned, left or centred, with or without a
-//   background of its own, in its own font or else the window's
+//   background of its own, in its own font or else the window's; a label that runs past its window's
+//   bottom edge is raised just enough that its text's descenders stay inside the window
 // - timers: a Qt::PreciseTimer; an interval of 0 keeps it still, as does switching it off; setting the
 //   interval it already has does not start the count again. Qt never delivers a timer's tick while the
 //   previous one is still being handled
@@ -32,8 +33,11 @@ class QtLabel final : public NativeLabel {
   void setRect(const TwipsRect& rect) override;
 
  private:
+  void place();
+
   QtPlatform& platform_;
   QPointer<QLabel> label_;  // owned by the window, which may go first
+  QRect rect_;              // in client pixels, as the core placed it
 };
 
 class QtTimer final : public NativeTimer {

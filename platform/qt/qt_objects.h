@@ -23,7 +23,8 @@ struct DeleteLater {
 QString Utf8(std::string_view text);
 
 // A view of a built-in picture as a QImage. The pixels are shared, not copied; the picture outlives
-// every window that shows it. A picture whose pixels do not match its size gives a null image.
+// every window that shows it. A masked picture is copied instead, with its clear pixels transparent.
+// A picture whose pixels do not match its size gives a null image.
 QImage PictureImage(const Picture& picture);
 
 }  // namespace zumbelo::platform::qt

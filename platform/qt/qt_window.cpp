@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/program_icon.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/qt_platform.h"
@@ -61,8 +62,7 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
   widget_->setWindowTitle(props.caption.empty() ? QStringLiteral("Zumbelo")
                                                 : QString::fromStdString(props.caption));
   if (props.icon != nullptr) {
-    const QImage icon = PictureImage(*props.icon);
-    if (!icon.isNull()) widget_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    widget_->setWindowIcon(WindowIcon(*props.icon));
   }
   if (props.crosshairCursor) widget_->setCursor(Qt::CrossCursor);
   widget_->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -104,10 +104,11 @@ void QtWindow::show() {
   if (centrePending_) {
     centrePending_ = false;
     QRect client = widget_->rect();
-    client.moveCenter(platform_.screen().available.center());
+    client.moveCenter(platform_.screen().geometry.center());
     widget_->setGeometry(client);
   }
   platform_.x11().writeWindowState(widget_->winId(), topmost_);
+  if (dialog_) platform_.x11().dropMinimiseAndMaximise(widget_->winId());
   widget_->show();
 }
 

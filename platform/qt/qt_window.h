@@ -3,10 +3,10 @@
 // Implemented:
 // - borderless windows: a QWidget with Qt::FramelessWindowHint | Qt::Tool, kept out of the taskbar
 //   through _NET_WM_STATE; shown without taking the focus; disabled ones let input pass through
-// - dialogs: a QDialog with a fixed size, a caption and a close box only, centred on the free area
-//   when first shown; Enter presses the default button, Escape does nothing, the close box asks the core;
-//   a window the window manager minimises comes back at once (without a taskbar entry nothing else could
-//   bring it back)
+// - dialogs: a QDialog with a fixed size, a caption and a close box only (x11_session.h for openbox),
+//   centred on the screen when first shown; Enter presses the default button, Escape does nothing, the close
+//   box asks the core; a window the window manager minimises comes back at once (without a taskbar entry
+//   nothing else could bring it back)
 // - geometry in twips, rounded to pixels; the handle is the X window id (or Qt's id off X)
 // - topmost through _NET_WM_STATE_ABOVE (x11_session.h); outlines through setMask, which
 //   becomes the X bounding shape

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace zumbelo::platform::qt {
@@ -58,6 +59,31 @@ void X11Session::requestAbove(WId window) const {
   xcb_send_event(connection_, 0, root_,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&event));
+}
+
+bool X11Session::windowManagerIsOpenbox() const {
+  const auto property = [this](xcb_window_t window, const char* name, xcb_atom_t type) {
+    const auto cookie = xcb_get_property(connection_, 0, window, atom(name), type, 0, 64);
+    return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
+  };
+  const auto check = property(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+  if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) < 4)
+    return false;
+  const auto wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+  const auto name = property(wm, "_NET_WM_NAME", atom("UTF8_STRING"));
+  if (!name) return false;
+  const std::string_view value(static_cast<const char*>(xcb_get_property_value(name.get())),
+                               static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+  return value == "Openbox";
+}
+
+void X11Session::dropMinimiseAndMaximise(WId window) const {
+  if (!active() || !windowManagerIsOpenbox()) return;
+  // Openbox takes the first type it knows; a toolbar is its one type with a caption and a close box
+  // only. The dialog type follows for any tool that reads further.
+  const std::uint32_t types[] = {atom("_NET_WM_WINDOW_TYPE_TOOLBAR"), atom("_NET_WM_WINDOW_TYPE_DIALOG")};
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                      atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, types);
 }
 
 std::optional<bool> X11Session::leftButtonDown() const {

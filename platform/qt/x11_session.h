@@ -6,6 +6,8 @@
 //   ABOVE asked of the window manager for a mapped one
 // - the left button's state and whether another client holds the pointer grab (the window manager's move)
 // - a window's position on the root window, and flushing requests before the program sleeps or ends
+// - a dialog without minimise and maximise buttons also under openbox, which reads them from the
+//   window type alone (it ignores the Motif hints Qt writes for that)
 #pragma once
 
 #include <QPoint>
@@ -29,6 +31,9 @@ class X11Session {
   // Asks the window manager to keep a mapped window above the others. Qt's own flag for this would
   // make Qt recreate the native window under a new id at the next show.
   void requestAbove(WId window) const;
+  // On window managers that draw minimise and maximise buttons from the window type alone (openbox),
+  // types an unmapped dialog so that they draw neither; others go by the Motif hints and keep Qt's type.
+  void dropMinimiseAndMaximise(WId window) const;
 
   std::optional<bool> leftButtonDown() const;
   // True while another client (the window manager moving a window) has grabbed the pointer.
@@ -40,6 +45,7 @@ class X11Session {
 
  private:
   std::uint32_t atom(const char* name) const;
+  bool windowManagerIsOpenbox() const;
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;

@@ -15,10 +15,12 @@ platform::Picture ToPicture(int id, std::span<const std::string_view> rows, std:
   picture.width = static_cast<int>(rows.front().size());
   picture.height = static_cast<int>(rows.size());
   picture.pixels.reserve(rows.size() * rows.front().size());
+  const bool masked = std::any_of(inks.begin(), inks.end(), [](const Ink& i) { return i.clear; });
   for (const std::string_view row : rows) {
     for (const char c : row) {
       const auto ink = std::find_if(inks.begin(), inks.end(), [c](const Ink& i) { return i.key == c; });
       picture.pixels.push_back(ink->colour);
+      if (masked) picture.clear.push_back(ink->clear);
     }
   }
   return picture;

@@ -13,6 +13,7 @@ namespace zumbelo::pixel_art {
 struct Ink {
   char key = '?';
   platform::Rgb colour;
+  bool clear = false;  // shows what lies behind (an icon's mask); `colour` is what a mask-less copy shows
 };
 
 // What is wrong with a grid, or an empty text when it can be turned into a picture. Usable in a

@@ -1,5 +1,6 @@
 // The program's icon: a grey tablet bearing the character 占 (divination) in black brush strokes,
-// their edges softened with greys, on a teal ground.
+// their edges softened with greys. The teal ground around the tablet is the icon's mask: it shows what
+// lies behind.
 #include <array>
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace zumbelo {
 
 const platform::Picture& ProgramIcon() {
   static constexpr auto kInks = std::to_array<pixel_art::Ink>({
-      {'.', {0, 128, 128}},    // background
+      {'.', {0, 128, 128}, true},  // ground, masked
       {'k', {64, 64, 64}},     // tablet edge, ink edge
       {'w', {255, 255, 255}},  // highlight
       {'L', {192, 192, 192}},  // tablet face

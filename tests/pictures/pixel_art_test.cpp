@@ -27,6 +27,18 @@ TEST(PixelArt, TurnsRowsIntoPixelsRowByRow) {
   EXPECT_EQ(picture.pixels, (std::vector<Rgb>{kRed, kRed, kBlue, kBlue, kRed, kRed}));
   EXPECT_EQ(picture.at(2, 0), kBlue);
   EXPECT_EQ(picture.at(0, 1), kBlue);
+  EXPECT_TRUE(picture.clear.empty()) << "a grid without a clear ink has no mask";
+  EXPECT_FALSE(picture.isClear(0, 0));
+}
+
+TEST(PixelArt, AClearInkMakesAMaskAndKeepsItsColour) {
+  constexpr auto kMaskedInks = std::to_array<pixel_art::Ink>({{'r', kRed}, {'.', kBlue, true}});
+  constexpr auto kRows = std::to_array<std::string_view>({".r.", "rr."});
+  const platform::Picture picture = pixel_art::ToPicture(1, kRows, kMaskedInks);
+  EXPECT_EQ(picture.clear, (std::vector<bool>{true, false, true, false, false, true}));
+  EXPECT_TRUE(picture.isClear(2, 1));
+  EXPECT_FALSE(picture.isClear(1, 0));
+  EXPECT_EQ(picture.at(0, 0), kBlue);
 }
 
 TEST(PixelArt, RejectsAFaultyGrid) {

@@ -42,5 +42,22 @@ TEST(ProgramIcon, BlackInkLiesOnTheTablet) {
   EXPECT_GT(ink, 60);
 }
 
+// The ground around the tablet is masked, and nothing of the tablet is: an icon shows no square.
+TEST(ProgramIcon, MasksTheGroundAndOnlyTheGround) {
+  const platform::Picture& icon = ProgramIcon();
+  ASSERT_EQ(icon.clear.size(), icon.pixels.size());
+  const Rgb ground = icon.at(0, 0);
+  int clear = 0;
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      EXPECT_EQ(icon.isClear(x, y), icon.at(x, y) == ground) << "(" << x << ", " << y << ")";
+      clear += icon.isClear(x, y) ? 1 : 0;
+    }
+  }
+  for (const auto& [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) EXPECT_TRUE(icon.isClear(x, y));
+  EXPECT_FALSE(icon.isClear(16, 16));
+  EXPECT_GT(clear, 200);
+}
+
 }  // namespace
 }  // namespace zumbelo

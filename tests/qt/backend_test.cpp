@@ -64,7 +64,7 @@ void Spin(int ms) {
 }
 
 Picture Blank(int width, int height, Rgb color) {
-  return {0, width, height, std::vector<Rgb>(static_cast<std::size_t>(width * height), color)};
+  return {0, width, height, std::vector<Rgb>(static_cast<std::size_t>(width * height), color), {}};
 }
 
 int DarkPixels(const QImage& image, QRect area) {

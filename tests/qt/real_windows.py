@@ -16,6 +16,7 @@ from xsession import SCREEN, Desktop, Failure, wait_for
 
 TWIPS_PER_PIXEL = 15  # Xvfb's 96 dpi
 PANEL = 40
+ICON_SIZES = [(16, 16), (32, 32), (48, 48)]
 
 # The charm's and the slip's outlines, in pixels of their windows.
 CHARM_OUTLINE = [(8, 1, 25, 2), (6, 2, 27, 3), (4, 3, 29, 4), (2, 4, 31, 57), (5, 57, 28, 58)]
@@ -139,6 +140,13 @@ def scene(program_path, artifacts):
             w = d.window_named(bean)
             expect(w is not None and not d.viewable(w), f"{bean} should exist, hidden")
 
+        # Every window a desktop could show carries the program's icon, its corners see-through.
+        for role in ("frmHand", "frmDish", "frmBean", "Beans(1)"):
+            w = d.window_named(role)
+            expect(set(ICON_SIZES) <= set(d.icon_sizes(w)), f"{role} has icons {d.icon_sizes(w)}")
+        icon = d.icon_pixels(p.charm, 32)
+        expect(icon[0][0] >> 24 == 0 and icon[16][16] >> 24 == 255, "the window icon is not masked")
+
         # The picture lies unscaled at the top-left: the border's dark red, the white highlight column.
         x, y = d.position(p.charm)
         rows = d.pixels(x, y, 33, 61)
@@ -188,13 +196,23 @@ def menu(program_path, artifacts):
         states = d.atom_names(box, "_NET_WM_STATE")
         expect("_NET_WM_STATE_MODAL" in states and "_NET_WM_STATE_SKIP_TASKBAR" in states,
                f"the dialog's states are {states}")
+        actions = d.atom_names(box, "_NET_WM_ALLOWED_ACTIONS")
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_RESIZE"):
+            expect(action not in actions, f"the window manager offers {action} on the dialog")
+        expect(set(ICON_SIZES) <= set(d.icon_sizes(box)), f"the dialog has icons {d.icon_sizes(box)}")
         x, y = d.position(box)
         w, h = d.size(box)
         expect((w, h) == (263, 75), f"the dialog's client area is {w}x{h}")
-        wx, wy, ww, wh = d.workarea()
-        expect(abs(x + w // 2 - (wx + ww // 2)) <= 1 and abs(y + h // 2 - (wy + wh // 2)) <= 1,
-               f"the dialog at {x},{y} is not centred")
+        # Centred on the whole screen, as a dialog is, whatever panels take.
+        expect(abs(x + w // 2 - SCREEN[0] // 2) <= 1 and abs(y + h // 2 - SCREEN[1] // 2) <= 1,
+               f"the dialog at {x},{y} is not centred on the screen")
         time.sleep(0.3)
+        rows = d.pixels(x, y, w, h)
+        # The icon (12, 14 px into the dialog) is masked: its corner shows the dialog's own face.
+        expect(rows[14][12] == rows[5][5], f"the icon's corner is {rows[14][12]}, the dialog is {rows[5][5]}")
+        # The notice's descenders (p, j, y) stay inside: its lowest ink lies on the dialog.
+        notice = [sum(dark(px) for px in row[52:237]) for row in rows[60:75]]
+        expect(notice[-1] > 0 or notice[-2] > 0, f"the notice ends above the dialog's last rows: {notice}")
         d.screenshot(os.path.join(artifacts, "version-dialog.png"), crop=(x - 6, y - 30, w + 12, h + 36), scale=2)
 
         p.press(3)  # the charm takes no input while the dialog is open

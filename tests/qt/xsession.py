@@ -104,6 +104,29 @@ class Desktop:
         value = self.property(window, name)
         return {self.x.get_atom_name(a) for a in value} if value is not None else set()
 
+    def icon_sizes(self, window):
+        """The sizes of the icons in the window's _NET_WM_ICON: width, height, then the pixels, repeated."""
+        value = self.property(window, "_NET_WM_ICON")
+        sizes = []
+        i = 0
+        while value is not None and i + 2 <= len(value):
+            w, h = value[i], value[i + 1]
+            sizes.append((w, h))
+            i += 2 + w * h
+        return sizes
+
+    def icon_pixels(self, window, size):
+        """The ARGB pixels of the window's icon of that size, row by row, or None."""
+        value = self.property(window, "_NET_WM_ICON")
+        i = 0
+        while value is not None and i + 2 <= len(value):
+            w, h = value[i], value[i + 1]
+            if (w, h) == (size, size):
+                data = value[i + 2:i + 2 + w * h]
+                return [list(data[row * w:(row + 1) * w]) for row in range(h)]
+            i += 2 + w * h
+        return None
+
     def workarea(self):
         value = self.property(self.root, "_NET_WORKAREA")
         return tuple(value[:4]) if value is not None else (0, 0) + SCREEN

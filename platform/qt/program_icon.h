@@ -1,0 +1,29 @@
+// The program's icon on the desktop: every window carries it (_NET_WM_ICON), and the installed icon
+// files are made from the same pixels.
+//
+// Implemented:
+// - the icon at any square size, scaled nearest-neighbour from its pixel art, masked pixels transparent
+// - the window icon at 16, 32 and 48 px for every window of the application (QGuiApplication's
+//   window icon), which Qt writes to _NET_WM_ICON on X11
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <array>
+
+#include "platform/types.h"
+
+namespace zumbelo::platform::qt {
+
+inline constexpr std::array kWindowIconSizes{16, 32, 48};
+
+// The picture as a size x size image: whole pixels repeated or dropped, never blended.
+QImage IconImage(const Picture& picture, int size);
+
+// The picture as a window icon at each of kWindowIconSizes.
+QIcon WindowIcon(const Picture& picture);
+
+// Makes the picture the icon of every window the application shows. Needs the QApplication.
+void InstallWindowIcon(const Picture& picture);
+
+}  // namespace zumbelo::platform::qt
