@@ -1,0 +1,94 @@
+// The system calls of Win32Platform: Windows' own, passed straight through. Only pixels are converted,
+// between the device pixels Windows counts and the logical ones the program counts (scale.h).
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window.h"
+
+namespace zumbelo::platform::windows {
+
+namespace {
+HWND ToHwnd(NativeHandle handle) {
+  return reinterpret_cast<HWND>(handle);
+}
+
+std::optional<std::vector<RECT>> RegionRects(HRGN region) {
+  const DWORD size = GetRegionData(region, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return std::nullopt;
+  std::vector<std::byte> data(size);
+  if (GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())) == 0) return std::nullopt;
+  const auto* header = reinterpret_cast<const RGNDATAHEADER*>(data.data());
+  const auto* rects = reinterpret_cast<const RECT*>(data.data() + header->dwSize);
+  return std::vector<RECT>(rects, rects + header->nCount);
+}
+}  // namespace
+
+std::int32_t Win32Platform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
+                                                  std::int32_t* pvParam, std::uint32_t fWinIni) {
+  return ::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni);
+}
+
+std::int32_t Win32Platform::GetSystemMetrics(std::int32_t nIndex) {
+  return static_cast<std::int32_t>(std::nearbyint(scale_.logical(::GetSystemMetrics(nIndex))));
+}
+
+std::int32_t Win32Platform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t X,
+                                         std::int32_t Y, std::int32_t cx, std::int32_t cy,
+                                         std::uint32_t uFlags) {
+  return ::SetWindowPos(ToHwnd(hWnd), ToHwnd(hWndInsertAfter), X, Y, cx, cy, uFlags);
+}
+
+std::int32_t Win32Platform::ReleaseCapture() {
+  return ::ReleaseCapture();
+}
+
+std::intptr_t Win32Platform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
+                                          std::intptr_t lParam) {
+  const HWND hwnd = ToHwnd(hWnd);
+  RECT before{};
+  GetWindowRect(hwnd, &before);
+  const std::intptr_t result = ::SendMessageA(hwnd, Msg, wParam, lParam);
+  // The system's move loop has run: tell the window how far, in the program's pixels.
+  Win32Window* window = findWindow(hwnd);
+  RECT after{};
+  if (window != nullptr && GetWindowRect(hwnd, &after) &&
+      (after.left != before.left || after.top != before.top)) {
+    window->events().onMovedBySystem(
+        static_cast<int>(std::nearbyint(scale_.logical(after.left - before.left))),
+        static_cast<int>(std::nearbyint(scale_.logical(after.top - before.top))));
+  }
+  return result;
+}
+
+RegionHandle Win32Platform::ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) {
+  return reinterpret_cast<RegionHandle>(::ExtCreateRegion(reinterpret_cast<const XFORM*>(lpx), nCount,
+                                                          reinterpret_cast<const RGNDATA*>(lpData)));
+}
+
+std::int32_t Win32Platform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) {
+  const HWND hwnd = ToHwnd(hWnd);
+  const HRGN region = reinterpret_cast<HRGN>(hRgn);
+  Win32Window* window = findWindow(hwnd);
+  std::optional<std::vector<RECT>> rects;
+  if (window != nullptr && region != nullptr) rects = RegionRects(region);
+  // Kept so that a change of scale can cut the window anew.
+  if (rects) window->rememberOutline(*rects);
+  if (scale_.dpi == kBaseDpi || !rects) return ::SetWindowRgn(hwnd, region, bRedraw);
+  // Each logical pixel of the outline becomes scale x scale device pixels, as the picture's do.
+  DeleteObject(region);  // the system's from here on, whether the call works or not
+  return window->applyOutline() ? 1 : 0;
+}
+
+std::uint32_t Win32Platform::GetTickCount() {
+  return ::GetTickCount();
+}
+
+void Win32Platform::Sleep(std::uint32_t dwMilliseconds) {
+  // What the program moved or drew before sleeping is on the screen while it sleeps.
+  for (const auto& [hwnd, window] : windows_) UpdateWindow(hwnd);
+  ::Sleep(dwMilliseconds);
+}
+
+}  // namespace zumbelo::platform::windows

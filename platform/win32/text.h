@@ -1,0 +1,12 @@
+// The program's text is UTF-8; every Windows call that takes text takes it as UTF-16, so Japanese shows
+// on a Windows set to any language.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zumbelo::platform::windows {
+
+std::wstring Widen(std::string_view utf8);
+
+}  // namespace zumbelo::platform::windows

@@ -1,0 +1,225 @@
+#include "platform/win32/win32_platform.h"
+
+#include <commctrl.h>
+
+#include <unordered_map>
+
+#include "platform/win32/text.h"
+#include "platform/win32/win32_window.h"
+
+namespace zumbelo::platform::windows {
+
+namespace {
+
+constexpr wchar_t kOwnerClass[] = L"Zumbelo.Owner";
+
+using Picks = std::unordered_map<UINT, const MenuItem*>;
+
+struct MenuDeleter {
+  void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+using Menu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
+
+void AddItems(HMENU menu, const std::vector<MenuItem>& items, Picks& picks) {
+  for (const MenuItem& item : items) {
+    switch (item.kind) {
+      case MenuItemKind::Separator:
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        break;
+      case MenuItemKind::Submenu: {
+        HMENU submenu = CreatePopupMenu();
+        AddItems(submenu, item.children, picks);
+        // The parent menu owns the submenu from here on and destroys it with itself.
+        AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
+                    Widen(item.caption).c_str());
+        break;
+      }
+      case MenuItemKind::Command: {
+        const UINT id = static_cast<UINT>(picks.size() + 1);
+        picks[id] = &item;
+        AppendMenuW(menu, MF_STRING, id, Widen(item.caption).c_str());
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &OwnerProc;
+  wc.hInstance = instance_;
+  wc.lpszClassName = kOwnerClass;
+  RegisterClassExW(&wc);
+  // Never shown: it owns the program's windows, which keeps them off the taskbar, and it has the
+  // primary monitor's scale.
+  owner_ =
+      CreateWindowExW(0, kOwnerClass, L"Zumbelo", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, this);
+  scale_.dpi = static_cast<int>(GetDpiForWindow(owner_));
+  if (scale_.dpi <= 0) scale_.dpi = kBaseDpi;
+}
+
+Win32Platform::~Win32Platform() {
+  SetWindowLongPtrW(owner_, GWLP_USERDATA, 0);
+  DestroyWindow(owner_);
+}
+
+LRESULT CALLBACK Win32Platform::OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* platform = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (platform == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return platform->ownerMessage(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Win32Platform::ownerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TIMER: {
+      const auto it = timers_.find(wParam);
+      if (it != timers_.end()) it->second->tick();
+      return 0;
+    }
+    case WM_QUERYENDSESSION:
+      return TRUE;  // nothing to save: the drag setting goes back when the session really ends
+    case WM_ENDSESSION:
+      if (wParam != FALSE) quitRequested();
+      return 0;
+    case WM_CLOSE:
+      quitRequested();
+      return 0;
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+    case WM_SETTINGCHANGE:
+      rescale();
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+}
+
+void Win32Platform::quitRequested() {
+  if (app_ != nullptr) app_->onQuitRequest();
+}
+
+void Win32Platform::rescale() {
+  const int dpi = static_cast<int>(GetDpiForWindow(owner_));
+  if (dpi <= 0 || dpi == scale_.dpi) return;
+  scale_.dpi = dpi;
+  for (const auto& [hwnd, window] : windows_) window->rescale();
+}
+
+std::unique_ptr<NativeWindow> Win32Platform::createWindow(const WindowSpec& props, WindowEvents& events) {
+  return std::make_unique<Win32Window>(*this, props, events);
+}
+
+void Win32Platform::unregisterWindow(HWND hwnd) {
+  windows_.erase(hwnd);
+  if (modalDialog_ == hwnd) modalDialog_ = nullptr;
+  if (lastPressed_ == hwnd) lastPressed_ = nullptr;
+}
+
+Win32Window* Win32Platform::findWindow(HWND hwnd) const {
+  const auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+UINT_PTR Win32Platform::addTimer(Win32Timer& timer) {
+  const UINT_PTR id = nextTimer_++;
+  timers_[id] = &timer;
+  return id;
+}
+
+std::shared_ptr<void> Win32Platform::disableOthers(HWND except) {
+  auto disabled = std::make_shared<std::vector<HWND>>();
+  for (const auto& [hwnd, window] : windows_) {
+    if (hwnd != except && IsWindowEnabled(hwnd)) {
+      EnableWindow(hwnd, FALSE);
+      disabled->push_back(hwnd);
+    }
+  }
+  return std::shared_ptr<void>(nullptr, [this, disabled](void*) {
+    for (HWND hwnd : *disabled)
+      if (findWindow(hwnd) != nullptr) EnableWindow(hwnd, TRUE);
+  });
+}
+
+float Win32Platform::screenWidth() {
+  return static_cast<float>(scale_.twips(::GetSystemMetrics(SM_CXSCREEN)));
+}
+
+float Win32Platform::screenHeight() {
+  return static_cast<float>(scale_.twips(::GetSystemMetrics(SM_CYSCREEN)));
+}
+
+void Win32Platform::randomize() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  random_.reseed(static_cast<std::uint64_t>(counter.QuadPart));
+}
+
+void Win32Platform::dispatch(MSG& msg) {
+  if (modalDialog_ != nullptr && IsDialogMessageW(modalDialog_, &msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+void Win32Platform::doEvents() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // the loop that waits for it ends the program
+      return;
+    }
+    dispatch(msg);
+  }
+}
+
+const MenuItem* Win32Platform::popupMenu(const MenuItem& root) {
+  Menu menu(CreatePopupMenu());
+  Picks picks;
+  AddItems(menu.get(), root.children, picks);
+  POINT at;
+  GetCursorPos(&at);
+  HWND host = lastPressed_ != nullptr ? lastPressed_ : owner_;
+  // A menu closes on a click elsewhere only when its window is in the foreground.
+  SetForegroundWindow(host);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
+      menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
+      host, nullptr));
+  PostMessageW(host, WM_NULL, 0, 0);
+  const auto it = picks.find(chosen);
+  return it == picks.end() ? nullptr : it->second;
+}
+
+void Win32Platform::messageBox(std::string_view text, std::string_view title) {
+  const auto others = disableOthers(nullptr);
+  MessageBoxW(owner_, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
+}
+
+void Win32Platform::endProcess() {
+  TerminateProcess(GetCurrentProcess(), 0);
+  ExitProcess(0);  // TerminateProcess on the own process does not return; this is for the compiler
+}
+
+void Win32Platform::start(ApplicationEvents& app) {
+  app_ = &app;
+  app.onStart();
+}
+
+int Win32Platform::run(ApplicationEvents& app) {
+  start(app);
+  MSG msg;
+  BOOL got;
+  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) dispatch(msg);
+  // Something asked the loop to stop: end the program in its own way.
+  app.onQuitRequest();
+  return got == 0 ? static_cast<int>(msg.wParam) : 1;
+}
+
+}  // namespace zumbelo::platform::windows

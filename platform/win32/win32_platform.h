@@ -1,0 +1,116 @@
+// The Windows backend: the toolkit and the system calls on the Windows API alone (user32, gdi32,
+// comctl32 for the themed button), with UTF-16 for all text.
+//
+// Implemented (toolkit, win32_platform.cpp):
+// - one hidden window owns every window of the program, so none has a taskbar entry; it also takes
+//   the timers and the session's end
+// - windows (win32_window.h) in twips at 15 per logical pixel, scaled to the primary monitor's DPI
+//   (scale.h); the screen is the primary monitor
+// - the shared random generator (platform/common), reseeded from the performance counter
+// - the pump: PeekMessageW / IsDialogMessageW for the open modal dialog / DispatchMessageW, never waits
+// - popup menus: a menu tree of AppendMenuW items and submenus run with TrackPopupMenuEx at the pointer
+// - message boxes: MessageBoxW with OK only and no icon, above the topmost windows, the program's
+//   other windows disabled meanwhile
+// - ending the process: TerminateProcess; no destructor or handler runs
+// - run(): onStart, then GetMessageW until the process ends; a close request to the hidden window,
+//   the end of the session (WM_ENDSESSION) and WM_QUIT ask the program to quit
+// - timers: SetTimer on the hidden window; a tick is skipped while the previous one still runs
+// Implemented (system calls, system_calls.cpp), passed straight through:
+// - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount, Sleep
+// - GetSystemMetrics, in logical pixels (the device value divided by the scale)
+// - ExtCreateRegion on the record's bytes; SetWindowRgn scales the region's rectangles to the DPI first
+//   and remembers the outline, so a change of scale cuts the window again
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/common/shared_random.h"
+#include "platform/platform.h"
+#include "platform/win32/scale.h"
+#include "platform/win32/windows_headers.h"
+
+namespace zumbelo::platform::windows {
+
+class Win32Window;
+class Win32Timer;
+
+class Win32Platform final : public Platform {
+ public:
+  explicit Win32Platform(HINSTANCE instance);
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  // Toolkit
+  std::unique_ptr<NativeWindow> createWindow(const WindowSpec& props, WindowEvents& events) override;
+  float screenWidth() override;
+  float screenHeight() override;
+  float twipsPerPixelX() override { return static_cast<float>(kTwipsPerLogicalPixel); }
+  float twipsPerPixelY() override { return static_cast<float>(kTwipsPerLogicalPixel); }
+  double rnd() override { return random_.next(); }
+  void randomize() override;
+  void doEvents() override;
+  const MenuItem* popupMenu(const MenuItem& root) override;
+  void messageBox(std::string_view text, std::string_view title) override;
+  [[noreturn]] void endProcess() override;
+  int run(ApplicationEvents& app) override;
+
+  // Win32Api
+  std::int32_t SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam, std::int32_t* pvParam,
+                                     std::uint32_t fWinIni) override;
+  std::int32_t GetSystemMetrics(std::int32_t nIndex) override;
+  std::int32_t SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t X, std::int32_t Y,
+                            std::int32_t cx, std::int32_t cy, std::uint32_t uFlags) override;
+  std::int32_t ReleaseCapture() override;
+  std::intptr_t SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
+                             std::intptr_t lParam) override;
+  RegionHandle ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) override;
+  std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) override;
+  std::uint32_t GetTickCount() override;
+  void Sleep(std::uint32_t dwMilliseconds) override;
+
+  // Startup alone, without the message loop: for tests that look at the windows themselves.
+  void start(ApplicationEvents& app);
+
+  // Used by the windows and timers.
+  HINSTANCE instance() const { return instance_; }
+  HWND owner() const { return owner_; }
+  Scale scale() const { return scale_; }
+  void registerWindow(HWND hwnd, Win32Window& window) { windows_[hwnd] = &window; }
+  void unregisterWindow(HWND hwnd);
+  Win32Window* findWindow(HWND hwnd) const;
+  UINT_PTR addTimer(Win32Timer& timer);
+  void removeTimer(UINT_PTR id) { timers_.erase(id); }
+  // Disables every window of the program but `except` until the returned value goes; the windows that
+  // were enabled are enabled again.
+  std::shared_ptr<void> disableOthers(HWND except);
+  // The dialog whose keyboard navigation the pump runs (Enter presses its default button).
+  void setModalDialog(HWND dialog) { modalDialog_ = dialog; }
+  HWND modalDialog() const { return modalDialog_; }
+  void dispatch(MSG& msg);
+  void noteMousePress(HWND hwnd) { lastPressed_ = hwnd; }
+
+ private:
+  static LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT ownerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void rescale();
+  void quitRequested();
+
+  HINSTANCE instance_;
+  HWND owner_ = nullptr;
+  Scale scale_;
+  SharedRandom random_;
+  ApplicationEvents* app_ = nullptr;
+  std::unordered_map<HWND, Win32Window*> windows_;
+  std::map<UINT_PTR, Win32Timer*> timers_;
+  UINT_PTR nextTimer_ = 1;
+  HWND modalDialog_ = nullptr;
+  HWND lastPressed_ = nullptr;
+};
+
+}  // namespace zumbelo::platform::windows
