@@ -13,7 +13,8 @@ std::int32_t FloorY(Scene& scene) {
   const double t = p.twipsPerPixelY();
   const std::int32_t a = p.GetSystemMetrics(w::SM_CYFULLSCREEN);
   const std::int32_t b = p.GetSystemMetrics(w::SM_CYCAPTION);
-  const std::int32_t uncovered = a + b;
+  // Added in double: two metrics near the 32-bit limit must not overflow.
+  const double uncovered = static_cast<double>(a) + b;
   return nearest(t * uncovered);
 }
 

@@ -21,6 +21,9 @@ namespace w = platform::win32;
 namespace {
 
 constexpr int kBeanCount = 1;
+// On a screen too narrow to have any place outside the band the draw would go on for ever; after this
+// many draws the last one stands. On any real screen the chance of getting this far is nil.
+constexpr int kMaxBeanDraws = 1000;
 constexpr std::uint32_t kWriteAndBroadcast = w::SPIF_UPDATEINIFILE | w::SPIF_SENDCHANGE;
 
 // Runs one shutdown step; a step that fails is passed over so that the process still ends.
@@ -39,10 +42,12 @@ void PlaceBeans(Scene& scene) {
     scene.Beans().Add(std::make_unique<frmBean>(scene, "Beans(" + std::to_string(i) + ")"));
     // Keep the resting bean clear of the slip and of one slip width on either side of it.
     float x;
+    int draws = 0;
     do {
       const double r = p.rnd();
       x = single(std::floor(r * (double{p.screenWidth()} - scene.frmBean().Width())));
-    } while (x >= double{slip.Left()} - slip.Width() && x < double{slip.Left()} + 2.0 * slip.Width());
+    } while (++draws < kMaxBeanDraws && x >= double{slip.Left()} - slip.Width() &&
+             x < double{slip.Left()} + 2.0 * slip.Width());
     frmBean& bean = scene.Beans().Item(i);
     bean.LoadWindow();  // its first use as a window: the Load handler runs before the move
     bean.Move(x, single(FloorY(scene) - double{scene.frmBean().Height()} + 2.0 * p.twipsPerPixelY()));

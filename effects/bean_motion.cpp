@@ -41,7 +41,7 @@ bool StepBean(Scene& scene, frmBean& bean) {
   }
 
   const double ws = p.screenWidth();
-  if (bean.xPos + w > ws) {
+  if (static_cast<double>(bean.xPos) + w > ws) {
     bean.xVelocInit = -bean.xVelocInit;
     bean.ixVelocInit = -bean.ixVelocInit;
     bean.xPos = nearest(ws - w);

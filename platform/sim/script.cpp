@@ -41,6 +41,20 @@ std::optional<std::vector<T>> Numbers(std::string_view s, char sep, std::size_t 
   return values;
 }
 
+// What a desktop can be. The tool refuses anything else before it runs: no real screen shows it, and the
+// program's pixel arithmetic has no meaning there (a pixel smaller than a twip rounds to no pixel).
+constexpr int kMinScreenPx = 320;         // the smallest screens desktops run on
+constexpr int kMaxScreenPx = 32767;       // the largest coordinate X11 and Windows windows take
+constexpr float kMinTwipsPerPixel = 1;    // 1440 dpi
+constexpr float kMaxTwipsPerPixel = 100;  // 14.4 dpi
+constexpr std::int32_t kMaxMetricPx = 32767;
+constexpr float kMaxGlyphTwips = 100000;
+
+template <typename T>
+bool Within(T v, T low, T high) {
+  return v >= low && v <= high;  // false for a value that is not a number
+}
+
 const std::set<std::string>& MenuItems() {
   static const std::set<std::string> items{"gogo(0)", "gogo(1)", "gogo(2)", "gogo(3)",
                                            "gogo(4)", "mver",    "mend"};
@@ -51,18 +65,21 @@ const std::set<std::string>& MenuItems() {
 std::string ApplyOption(SimOptions& o, const std::string& name, const std::string& value) {
   if (name == "--screen") {
     auto v = Numbers<int>(value, 'x', 2);
-    if (!v || (*v)[0] <= 0 || (*v)[1] <= 0) return "--screen wants WxH in pixels, e.g. 1024x768";
+    if (!v || !Within((*v)[0], kMinScreenPx, kMaxScreenPx) || !Within((*v)[1], kMinScreenPx, kMaxScreenPx))
+      return "--screen wants WxH in pixels, each from 320 to 32767, e.g. 1024x768";
     o.screenWidthPx = (*v)[0];
     o.screenHeightPx = (*v)[1];
   } else if (name == "--tpp") {
     auto v = Numbers<float>(value, ',', 0);
-    if (!v || v->empty() || v->size() > 2 || (*v)[0] <= 0 || v->back() <= 0)
-      return "--tpp wants N or NX,NY, positive";
+    if (!v || v->empty() || v->size() > 2 || !Within((*v)[0], kMinTwipsPerPixel, kMaxTwipsPerPixel) ||
+        !Within(v->back(), kMinTwipsPerPixel, kMaxTwipsPerPixel))
+      return "--tpp wants N or NX,NY, each from 1 to 100";
     o.tppX = (*v)[0];
     o.tppY = v->back();
   } else if (name == "--metrics") {
     auto v = Numbers<std::int32_t>(value, ',', 2);
-    if (!v) return "--metrics wants CYFULL,CYCAP in pixels";
+    if (!v || !Within((*v)[0], 0, kMaxMetricPx) || !Within((*v)[1], 0, kMaxMetricPx))
+      return "--metrics wants CYFULL,CYCAP in pixels, each from 0 to 32767";
     o.cyFullScreen = (*v)[0];
     o.cyCaption = (*v)[1];
   } else if (name == "--drag-full-windows") {
@@ -80,7 +97,8 @@ std::string ApplyOption(SimOptions& o, const std::string& name, const std::strin
     o.seed = *v;
   } else if (name == "--glyph") {
     auto v = Numbers<float>(value, ',', 2);
-    if (!v || (*v)[0] < 0 || (*v)[1] < 0) return "--glyph wants W,H in twips";
+    if (!v || !Within((*v)[0], 0.0f, kMaxGlyphTwips) || !Within((*v)[1], 0.0f, kMaxGlyphTwips))
+      return "--glyph wants W,H in twips, each from 0 to 100000";
     o.glyphWidth = (*v)[0];
     o.glyphHeight = (*v)[1];
   } else if (name == "--fail") {

@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, FloorYTest,
                                            FloorCase{12, 719, 19, 8856},   // 120 dpi
                                            // 738 * 14.5 = 10701 exactly; 739 * 14.5 = 10715.5 ties to even.
                                            FloorCase{14.5f, 720, 18, 10701},
-                                           FloorCase{14.5f, 720, 19, 10716}));
+                                           FloorCase{14.5f, 720, 19, 10716},
+                                           // Metrics near the 32-bit limit add without overflowing.
+                                           FloorCase{15, 2147483647, 19, 2147483647}));
 
 struct CentringCase {
   float width;

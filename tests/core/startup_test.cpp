@@ -105,6 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Edges, BeanBandTest,
                          ::testing::Values(BandCase{6734, false}, BandCase{6735, true}, BandCase{8624, true},
                                            BandCase{8625, false}, BandCase{15059, false}));
 
+// At one twip a pixel the screen is 1024 twips wide, narrower than the band: no draw could ever leave it.
+TEST(Startup, GivesUpKeepingTheBeanClearWhereNoPlaceIsClear) {
+  SimSession session({"--tpp", "1"});
+  session.Run();
+  EXPECT_EQ(session.Lines("rnd").size(), 1000u);
+  EXPECT_TRUE(session.sim().findWindow("Beans(1)")->rect().left >= 0);
+}
+
 class DragSettingTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(DragSettingTest, IsOnWhileRunningAndAsFoundAfter) {
