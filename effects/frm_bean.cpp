@@ -6,6 +6,7 @@
 #include "app/numbers.h"
 #include "app/scene.h"
 #include "charm/frm_hand.h"
+#include "charm/frm_menu.h"
 #include "effects/bean_motion.h"
 #include "effects/fireworks.h"
 #include "fortune/slip.h"
@@ -31,6 +32,12 @@ void frmBean::Load() {
   ApplyShape(scene(), shape::kStar, *this);
   SetTopmost(scene(), hWnd());
   Hide();
+}
+
+// Closed from the desktop (clicked, then Alt+F4) the bean could not finish its draw, and the charm
+// would stay busy for good: the program ends the ordinary way instead, as when the charm is closed.
+void frmBean::CloseRequested() {
+  scene().frmMenu().mend_Click();
 }
 
 void frmBean::Timer1_Timer() {

@@ -33,6 +33,7 @@ class frmBean : public Form {
   void CreateControls(platform::NativeWindow& window) override { Timer1.Attach(window); }
   void DestroyControls() override { Timer1.Detach(); }
   void Load() override;
+  void CloseRequested() override;
 };
 
 }  // namespace zumbelo

@@ -26,6 +26,7 @@ class frmDot : public Form {
 
  protected:
   platform::WindowSpec Design() const override;
+  void CloseRequested() override;
 };
 
 }  // namespace zumbelo

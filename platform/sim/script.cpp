@@ -50,6 +50,19 @@ constexpr float kMaxTwipsPerPixel = 100;  // 14.4 dpi
 constexpr std::int32_t kMaxMetricPx = 32767;
 constexpr float kMaxGlyphTwips = 100000;
 
+// The names the program gives its windows: the default instances, the beans and the twenty sparks.
+bool IsWindowName(std::string_view name) {
+  static const std::set<std::string, std::less<>> kinds{"frmDish",     "frmHand",         "frmMenu",
+                                                        "frm_Version", "frm_RGN_Picture", "frmBean"};
+  if (kinds.contains(name)) return true;
+  const auto indexed = [&](std::string_view prefix, int low, int high) {
+    if (!name.starts_with(prefix) || !name.ends_with(')')) return false;
+    auto n = Number<int>(name.substr(prefix.size(), name.size() - prefix.size() - 1));
+    return n && *n >= low && *n <= high;
+  };
+  return indexed("Beans(", 1, 1000000) || indexed("Dots(", 0, 19);
+}
+
 template <typename T>
 bool Within(T v, T low, T high) {
   return v >= low && v <= high;  // false for a value that is not a number
@@ -148,6 +161,10 @@ std::optional<Action> ParseAction(const std::string& text) {
     if (!ms || *ms < 0) return std::nullopt;
     a.kind = ActionKind::Wait;
     a.a = *ms;
+  } else if (verb == "close" && hasArg) {
+    if (!IsWindowName(arg)) return std::nullopt;
+    a.kind = ActionKind::CloseWindow;
+    a.item = arg;
   } else if (hasArg) {
     return std::nullopt;
   } else if (verb == "dismiss") {

@@ -24,14 +24,14 @@ struct SimOptions {
   int failOnCall = 1;
 };
 
-enum class ActionKind { Press, Pick, Dismiss, Drag, Ok, Enter, Wait, Idle, Close };
+enum class ActionKind { Press, Pick, Dismiss, Drag, Ok, Enter, Wait, Idle, Close, CloseWindow };
 
 struct Action {
   ActionKind kind;
   std::string text;    // the action as written, for "skipped" lines
   std::int32_t a = 0;  // button, dx or milliseconds
   std::int32_t b = 0;  // dy
-  std::string item;    // the menu item of a pick, e.g. "gogo(2)"
+  std::string item;    // the menu item of a pick, e.g. "gogo(2)"; the window of a close, e.g. "Beans(1)"
 };
 
 struct CommandLine {

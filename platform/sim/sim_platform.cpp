@@ -1,6 +1,7 @@
 #include "platform/sim/sim_platform.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/common/window_pos.h"
 #include "platform/win32_api.h"
@@ -110,7 +111,8 @@ void SimPlatform::deliverDueTicks() {
 
 void SimPlatform::deliverReleasedInput() {
   while (!actions_.empty() && now_ >= inputReleasedAt_ &&
-         (actions_.front().kind == ActionKind::Press || actions_.front().kind == ActionKind::Close)) {
+         (actions_.front().kind == ActionKind::Press || actions_.front().kind == ActionKind::Close ||
+          actions_.front().kind == ActionKind::CloseWindow)) {
     Action a = actions_.front();
     actions_.pop_front();
     runAction(a, Context::TopLevel);
@@ -218,6 +220,14 @@ void SimPlatform::runAction(const Action& action, Context context) {
       write(line("close"));
       if (app_) app_->onQuitRequest();
       return;
+    case ActionKind::CloseWindow: {
+      // A modal dialog keeps the desktop's close from every other window, as Qt does.
+      SimWindow* w = windowByName(action.item);
+      if (!w || (context == Context::Modal && w != modalDialog_)) return skip(action);
+      write(line("close-window").str("win", w->name()));
+      w->events_.onCloseRequest();
+      return;
+    }
     case ActionKind::Pick:
     case ActionKind::Dismiss:
     case ActionKind::Drag:
@@ -228,6 +238,12 @@ void SimPlatform::runAction(const Action& action, Context context) {
 }
 
 void SimPlatform::runModalLoop(SimWindow& dialog) {
+  SimWindow* const outer = std::exchange(modalDialog_, &dialog);
+  struct Restore {
+    SimWindow*& dialog;
+    SimWindow* outer;
+    ~Restore() { dialog = outer; }
+  } restore{modalDialog_, outer};
   dialog.setVisible(true);
   write(line("modal").str("win", dialog.name()));
   dialog.modal_ = true;

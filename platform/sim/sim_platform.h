@@ -10,6 +10,7 @@
 // - system calls: the drag setting, metrics, topmost, regions (with fault injection), tick count, sleep
 // - input actions after a wait are delivered by the program's own pumps once the clock has passed the
 //   wait's end, as a real desktop delivers input during animations
+// - the desktop closing one window (close:WIN); a modal dialog keeps it from the other windows
 #pragma once
 
 #include <cstdint>
@@ -133,7 +134,7 @@ class SimPlatform final : public Platform {
   ApplicationEvents* app_ = nullptr;
   // Input actions become deliverable from inside the program's pumps once the clock reaches this time.
   std::uint64_t inputReleasedAt_ = UINT64_MAX;
-  bool pressStartedMove_ = false;
+  SimWindow* modalDialog_ = nullptr;  // the dialog whose modal loop runs, if any
   bool ended_ = false;
 
   friend class SimWindow;
