@@ -271,13 +271,7 @@ def slip(program_path, artifacts):
             x, y = d.position(slip_window)
             return y + 112 == floor_px
 
-        try:
-            wait_for("the slip to rise", risen, timeout=30)
-        except Failure:
-            if not d.viewable(slip_window):
-                print("the draw does not raise the slip yet", file=sys.stderr)
-                sys.exit(77)
-            raise
+        wait_for("the slip to rise onto the floor line", risen, timeout=30)
         time.sleep(0.3)
         x, y = d.position(slip_window)
         d.screenshot(os.path.join(artifacts, "slip.png"), crop=(x - 4, y - 4, 50, 120), scale=6)
