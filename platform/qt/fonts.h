@@ -2,8 +2,10 @@
 // that have Japanese glyphs, so no character ever shows as a box.
 //
 // Implemented:
-// - substitutions for the Gothic, Mincho and serif faces, to the first installed candidate (IPA fonts,
-//   then Noto CJK and others)
+// - substitutions for the Gothic, Mincho and serif faces, to the installed candidates (IPA fonts, then
+//   Noto CJK and others) found through fontconfig by any of their names, whatever the locale lists them
+//   as; with none installed, to what fontconfig picks for Japanese in that style
+// - with no face that has the Japanese glyphs, one line on stderr naming the packages that bring them
 // - a FontSpec as a QFont with the pixel size Windows gives the point size at the screen's DPI, drawn
 //   without smoothing below 16 pixels, where smoothed CJK strokes turn grey
 // - the menu face: the Japanese UI Gothic at 9 points
@@ -15,8 +17,9 @@
 
 namespace zumbelo::platform::qt {
 
-// Registers the substitutions with Qt; call once the application exists.
-void InstallFontSubstitutions();
+// Registers the substitutions with Qt; call once the application exists. False (after saying so on
+// stderr) when some face has no installed font with the Japanese glyphs.
+bool InstallFontSubstitutions();
 
 // An empty face gives the application's default face at the given size.
 QFont ToQFont(const FontSpec& props, double dpiY);

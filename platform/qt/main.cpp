@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "platform/qt/command_line.h"
+#include "platform/qt/desktop_claim.h"
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
 #include "shapes/pictures/pictures.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
       std::span<const char* const>(argv, static_cast<std::size_t>(argc)), ZUMBELO_VERSION, std::cout,
       std::cerr);
   if (outcome.exitStatus) return *outcome.exitStatus;
+  zumbelo::platform::qt::ChooseX11Platform(argc, argv);
+  const zumbelo::platform::qt::DesktopClaim claim(argc, argv);
+  if (const auto status = claim.refusal()) return *status;
   zumbelo::platform::qt::PrepareApplication();
   QApplication application(argc, argv);
   zumbelo::platform::qt::InstallWindowIcon(zumbelo::ProgramIcon());

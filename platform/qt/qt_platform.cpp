@@ -44,11 +44,14 @@ void AddItems(QMenu& menu, const std::vector<MenuItem>& items, Picks& picks) {
 }  // namespace
 
 void PrepareApplication() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
-QtPlatform::QtPlatform() {
+QtPlatform::QtPlatform()
+    : strayMapGuard_(x11_, [this](WId id) {
+        const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
+        return window != nullptr && !window->isVisible();
+      }) {
   InstallFontSubstitutions();
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -2,7 +2,8 @@
 // sessions through XWayland, since the program places its windows at absolute positions).
 //
 // Implemented (toolkit, qt_platform.cpp):
-// - windows (qt_window.h), the primary screen in twips (units.h), Japanese faces (fonts.h)
+// - windows (qt_window.h), the primary screen in twips (units.h), Japanese faces (fonts.h); hidden
+//   windows kept hidden (stray_map_guard.h)
 // - the shared random generator; a reseed mixes in the wall clock
 // - the pump: QCoreApplication::processEvents, which never waits, then a flush of the X requests
 // - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
@@ -30,6 +31,7 @@
 #include "platform/common/shared_random.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
+#include "platform/qt/stray_map_guard.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_session.h"
 
@@ -37,9 +39,9 @@ namespace zumbelo::platform::qt {
 
 class QtWindow;
 
-// Settings Qt reads before the application object exists: X11 by default (the program needs absolute
-// positions and shaped windows) and whole-number device pixel ratios, so pictures and outlines stay
-// crisp and a fractional DPI shows in the twips per pixel instead. Call before creating QApplication.
+// Settings Qt reads before the application object exists: whole-number device pixel ratios, so pictures
+// and outlines stay crisp and a fractional DPI shows in the twips per pixel instead. Call before creating
+// QApplication (the program picks its platform first, desktop_claim.h).
 void PrepareApplication();
 
 class QtPlatform final : public Platform {
@@ -86,6 +88,7 @@ class QtPlatform final : public Platform {
 
  private:
   X11Session x11_;
+  StrayMapGuard strayMapGuard_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   RegionTable regions_;

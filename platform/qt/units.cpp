@@ -56,7 +56,10 @@ QPoint ToClientPixels(float x, float y, const ScreenMetrics& screen) {
 
 FloorMetrics FloorMetricsOf(const ScreenMetrics& screen) {
   const int caption = Nearest(kCaptionPixelsAtBaseDpi * screen.dpiY / kBaseDpi);
-  return {screen.available.height() - caption, caption};
+  // The floor is the free area's bottom edge, measured from the screen's top: a panel at the top moves
+  // the free area down without moving the floor.
+  const int floor = screen.available.bottom() + 1 - screen.geometry.top();
+  return {floor - caption, caption};
 }
 
 }  // namespace zumbelo::platform::qt

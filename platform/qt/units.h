@@ -4,7 +4,7 @@
 // Implemented:
 // - twips per pixel from the logical DPI (1440 / dpi: 15 at 96 dpi, 12 at 120 dpi)
 // - twips to pixels with ties-to-even rounding, offset by the primary screen's origin
-// - the two floor-line metrics split from the height of the area panels leave free
+// - the two floor-line metrics split from the bottom edge of the area panels leave free
 #pragma once
 
 #include <QPoint>
@@ -37,9 +37,9 @@ QRect ToClientPixels(const TwipsRect& rect, const ScreenMetrics& screen);
 QPoint ToClientPixels(float x, float y, const ScreenMetrics& screen);
 
 // X11 has neither a caption height nor a maximised client height as system metrics. The caption gets a
-// plausible 19 pixels at 96 dpi, scaled with the DPI, and the full-screen height is the rest of the free
-// area's height; so the two add up to the height panels leave free, whichever edge they sit on, as the
-// same two metrics do on Windows.
+// plausible 19 pixels at 96 dpi, scaled with the DPI, and the full-screen height is the rest; so the two
+// add up to the free area's bottom edge, measured from the screen's top, whichever edges panels sit on:
+// the floor rests on the bottom panel, or on the screen's bottom edge when there is none.
 struct FloorMetrics {
   int cyFullScreen = 0;
   int cyCaption = 0;

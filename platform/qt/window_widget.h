@@ -45,12 +45,18 @@ class WindowWidget final : public Base, public WindowLink {
     if (owner_ != nullptr) owner_->closeRequested();
   }
   // None of the program's windows has a taskbar entry, so nothing could bring a minimised one back: a
-  // modal dialog minimised by the window manager would leave the program stuck. It comes straight back.
+  // modal dialog minimised by the window manager would leave the program stuck. It comes straight back;
+  // a hidden window that the window manager calls minimised (icewm does, for a window shown and hidden
+  // at once) stays hidden.
   void changeEvent(QEvent* event) override {
     Base::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && this->isMinimized()) {
+    if (event->type() == QEvent::WindowStateChange && this->isMinimized() && this->isVisible()) {
       QMetaObject::invokeMethod(
-          this, [this] { this->showNormal(); }, Qt::QueuedConnection);
+          this,
+          [this] {
+            if (this->isVisible()) this->showNormal();
+          },
+          Qt::QueuedConnection);
     }
   }
   // A dialog would hide itself on Escape behind the core's back.

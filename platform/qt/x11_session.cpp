@@ -86,6 +86,20 @@ void X11Session::dropMinimiseAndMaximise(WId window) const {
                       atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, types);
 }
 
+void X11Session::withdraw(WId window) const {
+  if (!active()) return;
+  const auto id = static_cast<xcb_window_t>(window);
+  xcb_unmap_window(connection_, id);
+  xcb_unmap_notify_event_t event{};
+  event.response_type = XCB_UNMAP_NOTIFY;
+  event.event = root_;
+  event.window = id;
+  xcb_send_event(connection_, 0, root_,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(connection_);
+}
+
 std::optional<bool> X11Session::leftButtonDown() const {
   if (!active()) return std::nullopt;
   const Reply<xcb_query_pointer_reply_t> reply(

@@ -8,6 +8,7 @@
 // - a window's position on the root window, and flushing requests before the program sleeps or ends
 // - a dialog without minimise and maximise buttons also under openbox, which reads them from the
 //   window type alone (it ignores the Motif hints Qt writes for that)
+// - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
 #pragma once
 
 #include <QPoint>
@@ -34,6 +35,9 @@ class X11Session {
   // On window managers that draw minimise and maximise buttons from the window type alone (openbox),
   // types an unmapped dialog so that they draw neither; others go by the Motif hints and keep Qt's type.
   void dropMinimiseAndMaximise(WId window) const;
+
+  // Unmaps the window and tells the window manager, which then takes its frame down too.
+  void withdraw(WId window) const;
 
   std::optional<bool> leftButtonDown() const;
   // True while another client (the window manager moving a window) has grabbed the pointer.

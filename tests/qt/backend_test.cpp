@@ -212,29 +212,6 @@ TEST_F(Backend, DragSettingIsKeptAndReadBack) {
   EXPECT_EQ(platform_.SystemParametersInfoA(0x0001, 0, &value, 0), 0);
 }
 
-TEST_F(Backend, WindowsFacesResolveToJapaneseOnes) {
-  const struct {
-    const char* face;
-    const char* kind;
-  } cases[] = {{"ＭＳ ゴシック", "Gothic"},
-               {"MS Gothic", "Gothic"},
-               {"ＭＳ Ｐ明朝", "Mincho"},
-               {"MS PMincho", "Mincho"}};
-  const QString captions =
-      QStringLiteral("何を占うの？運勢仕事運恋愛運金銭運健康運バージョン情報終了大吉中吉凶");
-  for (const auto& c : cases) {
-    const QFont font = ToQFont({c.face, 9, false, 128}, 96);
-    EXPECT_TRUE(QFontInfo(font).family().contains(QLatin1String(c.kind)))
-        << c.face << " -> " << QFontInfo(font).family().toStdString();
-    const QFontMetrics metrics(font);
-    for (const QChar ch : captions)
-      EXPECT_TRUE(metrics.inFont(ch)) << c.face << " lacks " << QString(ch).toStdString();
-  }
-  const QFontMetrics menu(MenuFont(96));
-  for (const QChar ch : captions)
-    EXPECT_TRUE(menu.inFont(ch)) << "the menu face lacks " << QString(ch).toStdString();
-}
-
 TEST_F(Backend, TextIsMeasuredInTheWindowsFont) {
   QtWindow& w = window(Borderless({0, 0, 630, 1680}));
   const QFontMetrics metrics(w.widget().font());

@@ -56,7 +56,7 @@ TEST(Conversions, WindowRectanglesLandOnThePrimaryScreen) {
   }
 }
 
-TEST(Conversions, FloorMetricsAddUpToTheHeightOfTheFreeArea) {
+TEST(Conversions, FloorMetricsAddUpToTheBottomOfTheFreeArea) {
   const struct {
     const char* what;
     ScreenMetrics screen;
@@ -65,8 +65,11 @@ TEST(Conversions, FloorMetricsAddUpToTheHeightOfTheFreeArea) {
   } cases[] = {
       {"panel along the bottom", Screen({0, 0, 1024, 768}, {0, 0, 1024, 738}, 96), 719, 19},
       {"no panel", Screen({0, 0, 1024, 768}, {0, 0, 1024, 768}, 96), 749, 19},
-      // Measured from the screen's top whatever edge the panel is on: one panel height above the bottom.
-      {"panel along the top", Screen({0, 0, 1024, 768}, {0, 30, 1024, 738}, 96), 719, 19},
+      // The floor stays on the screen's bottom edge when the only panel is at the top.
+      {"panel along the top", Screen({0, 0, 1024, 768}, {0, 30, 1024, 738}, 96), 749, 19},
+      {"panels at the top and bottom", Screen({0, 0, 1024, 768}, {0, 24, 1024, 704}, 96), 709, 19},
+      // A screen right of the primary: its own top is the reference.
+      {"screen at an offset", Screen({1024, 100, 800, 600}, {1024, 100, 800, 570}, 96), 551, 19},
       {"panel on the left", Screen({0, 0, 1024, 768}, {48, 0, 976, 768}, 96), 749, 19},
       {"120 dpi", Screen({0, 0, 1280, 1024}, {0, 0, 1280, 984}, 120), 960, 24},
       {"primary screen below another", Screen({0, 1080, 1024, 768}, {0, 1080, 1024, 738}, 96), 719, 19},

@@ -1,9 +1,10 @@
 """The zumbelo program on a real X server: what a user sees and does, checked through the X server itself.
 
-    real_windows.py SCENARIO PROGRAM ARTIFACT_DIR
+    real_windows.py SCENARIO PROGRAM ARTIFACT_DIR [WINDOW_MANAGER]
 
-Each scenario starts its own Xvfb (on a free display), a window manager where it needs one, and the
-program, and stops them all at the end. Screenshots are kept in ARTIFACT_DIR."""
+Each scenario starts its own Xvfb (on a free display), a window manager where it needs one (openbox
+unless WINDOW_MANAGER names another), and the program, and stops them all at the end. Screenshots are kept
+in ARTIFACT_DIR."""
 
 import os
 import signal
@@ -13,6 +14,9 @@ import time
 import traceback
 
 from xsession import SCREEN, Desktop, Failure, wait_for
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
 
 TWIPS_PER_PIXEL = 15  # Xvfb's 96 dpi
 PANEL = 40
@@ -30,9 +34,9 @@ def pixel_set(rects):
 
 
 def floor_line(desktop):
-    """The floor in twips: the height of the area that panels leave free, from the screen's top."""
+    """The floor in twips: the bottom edge of the area that panels leave free, from the screen's top."""
     x, y, w, h = desktop.workarea()
-    return round(TWIPS_PER_PIXEL * h)
+    return round(TWIPS_PER_PIXEL * (y + h))
 
 
 def centred_left(width_twips):
@@ -49,9 +53,9 @@ def expect(condition, message):
 
 
 class Program:
-    def __init__(self, desktop, path):
+    def __init__(self, desktop, path, env=None, args=()):
         self.desktop = desktop
-        self.process = desktop.start([path], stderr=subprocess.PIPE)
+        self.process = desktop.start([path, *args], env=env, stderr=subprocess.PIPE)
         self.charm = wait_for("the charm to be mapped", self._charm)
         expected = self.charm_home()
         wait_for(f"the charm at {expected}", lambda: desktop.position(self.charm) == expected, timeout=5)
@@ -103,6 +107,7 @@ class Program:
             raise Failure("the program did not end")
         errors = self.process.stderr.read().decode()
         expect(returned == code, f"the program ended with {returned}, not {code}: {errors}")
+        return errors
 
     def terminate(self):
         self.process.send_signal(signal.SIGTERM)
@@ -125,8 +130,11 @@ def dark(rgb, below=100):
 def scene(program_path, artifacts):
     """The charm stands topmost above the floor line, cut to its outline; the slip and the beans wait
     hidden; SIGTERM runs the shutdown."""
-    with Desktop(panel_height=PANEL) as d:
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
         p = Program(d, program_path)
+        # The beans were shown and hidden while loading: nothing but the charm may be left on the screen.
+        time.sleep(0.5)
+        expect(d.shown_roles() == {"frmHand"}, f"windows on the screen: {d.shown_roles()}")
         states = d.atom_names(p.charm, "_NET_WM_STATE")
         for state in ("_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
             expect(state in states, f"the charm lacks {state}: {states}")
@@ -162,7 +170,7 @@ def scene(program_path, artifacts):
 def menu(program_path, artifacts):
     """Right and middle presses open the menu with its submenu; the version dialog opens modal and Enter
     closes it; 終了 ends the program."""
-    with Desktop(panel_height=PANEL) as d:
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
         p = Program(d, program_path)
         p.open_menu()
         p.keys("Down", "Right")
@@ -234,6 +242,8 @@ def menu(program_path, artifacts):
 
 def drag(program_path, artifacts, window_manager=True):
     """A left drag moves the charm by the mouse's distance, and the program knows where it went."""
+    if window_manager is True:
+        window_manager = WINDOW_MANAGER
     with Desktop(window_manager=window_manager, panel_height=PANEL if window_manager else 0) as d:
         p = Program(d, program_path)
         start = d.position(p.charm)
@@ -256,10 +266,10 @@ def drag(program_path, artifacts, window_manager=True):
         p.terminate()
 
 
-def slip(program_path, artifacts):
+def slip(program_path, artifacts, panel_edge="bottom"):
     """A draw ends with the slip risen onto the floor line, its title and result in vertical text; closing
     the slip ends the program."""
-    with Desktop(panel_height=PANEL) as d:
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL, panel_edge=panel_edge) as d:
         p = Program(d, program_path)
         p.pick_category()
         floor_px = to_pixels(floor_line(d))
@@ -284,9 +294,67 @@ def slip(program_path, artifacts):
         expect(rule == 40, f"the rule covers {rule} of 40 pixels")
         expect(sum(column[:13]) > 10, "no first character in the column")
         expect(beside == 0, "ink outside the column")
+        # The bean burst into sparks and every spark went out: only the charm and the slip are left.
+        wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
         # Closing the slip, as the desktop does at the end of the session, ends the program.
         d.ask_to_close(slip_window)
         p.ends_with(0)
+
+
+def second_instance(program_path, artifacts):
+    """A second start while one runs says so and ends with status 0; the first runs on untouched."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        home = d.position(p.charm)
+        second = d.start([program_path], stderr=subprocess.PIPE)
+        try:
+            returned = second.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the second start did not end")
+        errors = second.stderr.read().decode()
+        expect(returned == 0, f"the second start ended with {returned}: {errors}")
+        expect(errors.count("\n") == 1 and "already running" in errors, f"the second start said: {errors!r}")
+        expect(d.viewable(p.charm) and d.position(p.charm) == home, "the first charm was disturbed")
+        expect(d.shown_roles() == {"frmHand"}, f"windows on the screen: {d.shown_roles()}")
+        p.open_menu()  # the first still answers
+        p.keys("Escape")
+        p.terminate()
+
+
+def platform_choice(program_path, artifacts):
+    """A session or command line that asks Qt for Wayland still gets the program on X11, told once why;
+    with no X display at all the program ends with status 1 and one line."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        wayland = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "no-such-display"}
+        for env, args, said in ((wayland, (), "QT_QPA_PLATFORM=wayland"),
+                                ({}, ("-platform", "wayland"), "-platform wayland")):
+            p = Program(d, program_path, env=env, args=args)
+            expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm is not shaped")
+            p.process.send_signal(signal.SIGTERM)
+            errors = p.ends_with(0)
+            expect(errors.count("\n") == 1 and said in errors, f"the program said: {errors!r}")
+        for env in ({"DISPLAY": None}, {"DISPLAY": ":65000"}):
+            alone = d.start([program_path], env=env, stderr=subprocess.PIPE)
+            returned = alone.wait(timeout=10)
+            errors = alone.stderr.read().decode()
+            expect(returned == 1, f"with {env} the program ended with {returned}: {errors}")
+            expect(errors.count("\n") == 1 and "needs an X11 or XWayland display" in errors,
+                   f"with {env} the program said: {errors!r}")
+
+
+def no_japanese_font(program_path, artifacts):
+    """With no font that has the Japanese glyphs the program runs all the same and says in one line which
+    packages bring them."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        conf = os.path.join(HERE, "fonts", "dejavu-only.conf")
+        p = Program(d, program_path, env={"FONTCONFIG_FILE": conf})
+        p.open_menu()
+        p.keys("Escape")
+        wait_for("the menu to close", lambda: not d.popups())
+        p.process.send_signal(signal.SIGTERM)
+        errors = p.ends_with(0)
+        expect(errors.count("\n") == 1 and "fonts-ipafont-gothic" in errors and "fonts-noto-cjk" in errors,
+               f"the program said: {errors!r}")
 
 
 SCENARIOS = {
@@ -295,12 +363,19 @@ SCENARIOS = {
     "drag": drag,
     "drag_without_window_manager": lambda program, artifacts: drag(program, artifacts, window_manager=False),
     "slip": slip,
+    "slip_under_a_top_panel": lambda program, artifacts: slip(program, artifacts, panel_edge="top"),
+    "second_instance": second_instance,
+    "platform_choice": platform_choice,
+    "no_japanese_font": no_japanese_font,
 }
 
 if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]
+    if len(sys.argv) > 4:
+        WINDOW_MANAGER = sys.argv[4]
     try:
-        SCENARIOS[name](program, os.path.join(artifact_dir, name))
+        suffix = "" if WINDOW_MANAGER == "openbox" else f"-{WINDOW_MANAGER}"
+        SCENARIOS[name](program, os.path.join(artifact_dir, name + suffix))
     except Failure as failure:
         steps = [f"{s.lineno}: {s.line}" for s in traceback.extract_tb(failure.__traceback__)[1:-1]]
         print(f"{name}: {failure}\n  " + "\n  ".join(steps), file=sys.stderr)

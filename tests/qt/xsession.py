@@ -32,17 +32,26 @@ def wait_for(what, probe, timeout=TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
+# How each window manager is started; each sets _NET_WORKAREA once it manages windows.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    # icewm's own taskbar would be a second panel: the tests bring their own.
+    "icewm": ["icewm", "--replace"],
+}
+
+
 class Desktop:
-    def __init__(self, window_manager=True, panel_height=0):
+    def __init__(self, window_manager="openbox", panel_height=0, panel_edge="bottom"):
+        """window_manager: a name from WINDOW_MANAGERS, True for openbox, or None/False for none."""
         self.processes = []
         self.runtime_dir = tempfile.mkdtemp(prefix="zumbelo-xdg-")  # 0700, as Qt wants it
         try:
-            self._open(window_manager, panel_height)
+            self._open(window_manager, panel_height, panel_edge)
         except BaseException:
             self.close()
             raise
 
-    def _open(self, window_manager, panel_height):
+    def _open(self, window_manager, panel_height, panel_edge):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
@@ -61,15 +70,24 @@ class Desktop:
         self.x = display.Display(self.name)
         self.root = self.x.screen().root
         if window_manager:
-            self.start(["openbox", "--sm-disable"])
+            if window_manager is True:
+                window_manager = "openbox"
+            self.start(WINDOW_MANAGERS[window_manager])
             # The work area comes last in the window manager's start: from then on it manages windows.
             wait_for("the window manager", lambda: self.property(self.root, "_NET_WORKAREA") is not None)
         self.panel = None
         if panel_height:
-            self.panel = self.make_panel(panel_height)
+            self.panel = self.make_panel(panel_height, panel_edge)
 
-    def start(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
+    def start(self, argv, env=None, **kwargs):
+        """Starts a client of this desktop; env adds to (or, with None values, takes from) its environment."""
+        environment = dict(self.env)
+        for key, value in (env or {}).items():
+            if value is None:
+                environment.pop(key, None)
+            else:
+                environment[key] = value
+        process = subprocess.Popen(argv, env=environment, stdout=subprocess.DEVNULL,
                                    stderr=kwargs.pop("stderr", subprocess.DEVNULL), **kwargs)
         self.processes.append(process)
         return process
@@ -131,25 +149,29 @@ class Desktop:
         value = self.property(self.root, "_NET_WORKAREA")
         return tuple(value[:4]) if value is not None else (0, 0) + SCREEN
 
-    def make_panel(self, height):
-        """A dock along the bottom edge that reserves its height, as a desktop's taskbar does."""
-        panel = self.root.create_window(0, SCREEN[1] - height, SCREEN[0], height, 0, X.CopyFromParent,
+    def make_panel(self, height, edge="bottom"):
+        """A dock along the bottom (or top) edge that reserves its height, as a desktop's taskbar does."""
+        top = SCREEN[1] - height if edge == "bottom" else 0
+        panel = self.root.create_window(0, top, SCREEN[0], height, 0, X.CopyFromParent,
                                         X.InputOutput, X.CopyFromParent, background_pixel=0x404040)
         panel.change_property(self.atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
                               [self.atom("_NET_WM_WINDOW_TYPE_DOCK")])
         # Where it asks to be, as panels do; a window manager places a window without this hint itself.
         panel.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition | Xutil.PSize,
-                                  x=0, y=SCREEN[1] - height, width=SCREEN[0], height=height)
-        panel.change_property(self.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
-                              [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1])
+                                  x=0, y=top, width=SCREEN[0], height=height)
+        # left, right, top, bottom, then the start and end of each of those four edges
+        strut = [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1] if edge == "bottom" else \
+            [0, 0, height, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1, 0, 0]
+        panel.change_property(self.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32, strut)
+        free = lambda: self.workarea()[3] <= SCREEN[1] - height and (
+            edge == "bottom" or self.workarea()[1] >= height)
         # A window manager that has only just started may overlook the first map: map again until it
         # has reserved the space.
         for _ in range(5):
             panel.map()
             self.x.sync()
             try:
-                wait_for("the panel's reserved space", lambda: self.workarea()[3] == SCREEN[1] - height,
-                         timeout=2)
+                wait_for("the panel's reserved space", free, timeout=2)
                 return panel
             except Failure:
                 panel.unmap()
@@ -179,6 +201,22 @@ class Desktop:
 
     def viewable(self, window):
         return window.get_attributes().map_state == X.IsViewable
+
+    def shown_roles(self):
+        """The names of the program's windows that show on the screen: mapped themselves, or in a frame
+        the window manager left mapped."""
+        shown = set()
+        for top in self.root.query_tree().children:
+            try:
+                if not self.viewable(top):
+                    continue
+                for w in self.client_windows(top) if top.get_wm_class() is None else [top]:
+                    role = self.property(w, "WM_WINDOW_ROLE")
+                    if role is not None:
+                        shown.add(role.decode())
+            except Exception:  # a window that went while it was looked at
+                continue
+        return shown
 
     def popups(self):
         """The program's mapped override-redirect windows: its menus."""
