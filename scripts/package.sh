@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the Debian package BUILD_DIR/zumbelo_<version>_amd64.deb from the install rules and checks it
+# with lintian (no errors allowed). When the Windows build exists (build-windows/bin/zumbelo.exe), it
+# also zips the exe with a README into BUILD_DIR/zumbelo-<version>-windows.zip.
+#   package.sh [BUILD_DIR [CMAKE_OPTION ...]]     (build/ by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+shift $(($# > 0 ? 1 : 0))
+
+scripts/install-deps.sh build desktop packaging
+scripts/build.sh "$dir" "$@"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+
+rm -f "$dir"/zumbelo_*.deb
+(cd "$dir" && cpack -G DEB -B "$PWD" >/dev/null)
+deb=$dir/zumbelo_${version}_${arch}.deb
+[[ -f $deb ]] || { echo "package.sh: cpack made no $deb" >&2; exit 1; }
+# lintian warns about running as root and then runs all the same.
+lintian --fail-on error --tag-display-limit 0 "$deb" 2> >(grep -v 'running with root privileges' >&2)
+echo "Debian package: $deb"
+dpkg-deb --field "$deb" Depends
+
+exe=build-windows/bin/zumbelo.exe
+if [[ -f $exe ]]; then
+  zip=$dir/zumbelo-${version}-windows.zip
+  staging=$(mktemp -d)
+  trap 'rm -rf "$staging"' EXIT
+  cp "$exe" "$staging/zumbelo.exe"
+  # Notepad on older Windows shows a file without CR LF as one long line.
+  sed 's/$/\r/' "$dir/packaging/README-windows.txt" >"$staging/README.txt"
+  rm -f "$zip"
+  (cd "$staging" && cmake -E tar cf "$OLDPWD/$zip" --format=zip zumbelo.exe README.txt)
+  echo "Windows zip: $zip"
+fi

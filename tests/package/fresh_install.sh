@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Installs the Debian package into a brand-new minimal Debian 12 (a debootstrap chroot), runs it there
+# for a few seconds on a private X server, and purges it again: the package's own dependencies are
+# enough to start it, and removing it leaves none of its files behind. Needs root and a Debian mirror.
+# The base system and the downloaded packages are kept in CACHE_DIR for the next run.
+#   fresh_install.sh DEB CACHE_DIR
+set -euo pipefail
+[[ $# -eq 2 ]] || { echo "usage: $0 DEB CACHE_DIR" >&2; exit 2; }
+[[ $(id -u) -eq 0 ]] || { echo "fresh_install: needs root for the chroot" >&2; exit 1; }
+deb=$(realpath "$1")
+cache=$(realpath -m "$2")
+mkdir -p "$cache/archives/partial"
+
+base=$cache/bookworm-minbase.tar
+if [[ ! -f $base ]]; then
+  mirror=$(grep -rh '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' |
+    grep -i debian | grep -v security | head -n 1 || true)
+  [[ -n $mirror ]] || mirror=$(grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | head -n 1)
+  [[ -n $mirror ]] || mirror=http://deb.debian.org/debian
+  staging=$(mktemp -d "$cache/debootstrap.XXXX")
+  echo "fresh_install: making a minimal Debian 12 from $mirror (once; kept in $base)"
+  if ! debootstrap --variant=minbase bookworm "$staging" "$mirror" >"$cache/debootstrap.log" 2>&1; then
+    echo "fresh_install: debootstrap failed: $(tail -n 5 "$cache/debootstrap.log")" >&2
+    rm -rf "$staging"
+    exit 1
+  fi
+  tar -C "$staging" -cf "$base.part" . && mv "$base.part" "$base"
+  rm -rf "$staging"
+fi
+
+root=$(mktemp -d "$cache/root.XXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  # The mounts lived in the test's own mount namespace and are gone; check before deleting anyway.
+  if grep -q " $root" /proc/mounts; then echo "fresh_install: mounts remain under $root" >&2; else rm -rf "$root"; fi
+}
+trap cleanup EXIT
+tar -C "$root" -xf "$base"
+cp "$deb" "$root/tmp/zumbelo.deb"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# The X server runs outside; the chroot reaches it through its abstract socket. Nothing of X is
+# installed inside, so only what the package pulls in is there.
+read_fd=$(mktemp -u)
+mkfifo "$read_fd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$read_fd" >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 15 number <"$read_fd" || { echo "fresh_install: Xvfb did not start" >&2; exit 1; }
+rm -f "$read_fd"
+
+inner=$(cat <<'INNER'
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get -qq -o APT::Sandbox::User=root update
+apt-get -qq -o APT::Sandbox::User=root install -y --no-install-recommends /tmp/zumbelo.deb >/tmp/install.log 2>&1 ||
+  { cat /tmp/install.log; exit 1; }
+dpkg-query -W -f='${Status}\n' zumbelo | grep -q 'install ok installed'
+dpkg -L zumbelo | sort >/tmp/files
+zumbelo --version
+fc-list :lang=ja family | grep -q . || { echo "no Japanese face after installing"; exit 1; }
+
+runtime=$(mktemp -d)
+XDG_RUNTIME_DIR=$runtime zumbelo >/tmp/run.log 2>&1 &
+pid=$!
+sleep 4
+kill -0 "$pid" 2>/dev/null || { echo "zumbelo ended early:"; cat /tmp/run.log; exit 1; }
+touch /tmp/was-running
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || { echo "zumbelo ended with $status on SIGTERM:"; cat /tmp/run.log; exit 1; }
+if grep -iE 'could not|cannot|error' /tmp/run.log; then echo "zumbelo complained"; exit 1; fi
+
+apt-get -qq purge -y zumbelo >/tmp/purge.log 2>&1 || { cat /tmp/purge.log; exit 1; }
+if dpkg-query -W zumbelo >/dev/null 2>&1 && dpkg-query -W -f='${Status}' zumbelo | grep -qv 'not-installed'; then
+  echo "zumbelo is still known to dpkg after purging"; exit 1
+fi
+left=0
+while read -r path; do
+  if [[ -f $path || -L $path ]]; then echo "left behind: $path"; left=1; fi
+  if [[ -d $path ]] && [[ $path == */zumbelo* ]]; then echo "left behind: $path/"; left=1; fi
+done </tmp/files
+exit "$left"
+INNER
+)
+
+# Everything mounted here lives in a mount namespace of its own and goes away with it, also when the
+# test is stopped halfway.
+unshare --mount --propagation private bash -c '
+  set -e
+  mount -t proc proc "$1/proc"
+  mount --rbind /dev "$1/dev"
+  mount --bind "$2" "$1/var/cache/apt/archives"
+  exec chroot "$1" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DISPLAY="$3" bash -c "$4"
+' _ "$root" "$cache/archives" ":$number" "$inner" </dev/null &
+chroot_pid=$!
+# Meanwhile, from outside: the program's windows appear on the X server.
+seen=0
+for _ in $(seq 600); do
+  kill -0 "$chroot_pid" 2>/dev/null || break
+  if [[ -f $root/tmp/install.log ]] && DISPLAY=:$number xwininfo -root -tree 2>/dev/null | grep -q '"zumbelo"'; then
+    seen=1
+    DISPLAY=:$number import -window root "$cache/fresh-install-desktop.png" 2>/dev/null || true
+    break
+  fi
+  sleep 0.2
+done
+status=0
+wait "$chroot_pid" || status=$?
+[[ $status -eq 0 ]] || { echo "fresh_install: the run in the fresh Debian failed ($status)" >&2; exit 1; }
+[[ $seen -eq 1 ]] || { echo "fresh_install: the program showed no window" >&2; exit 1; }
+echo "fresh_install: ok (installed, ran, purged; its desktop: $cache/fresh-install-desktop.png)"
