@@ -42,9 +42,13 @@ std::string FloatPair(float a, float b) {
 }
 }  // namespace
 
-SimPlatform::SimPlatform(SimOptions options, std::ostream& traceOut)
+SimPlatform::SimPlatform(SimOptions options, std::ostream& traceOut) : SimPlatform(std::move(options)) {
+  trace_ = Trace(&traceOut);
+}
+
+SimPlatform::SimPlatform(SimOptions options)
     : options_(std::move(options)),
-      trace_(traceOut),
+      trace_(nullptr),
       dragSetting_(options_.dragFullWindows),
       scriptedRandom_(options_.rnd.begin(), options_.rnd.end()),
       random_(options_.seed) {}

@@ -45,6 +45,8 @@ struct PrintedText {
 class SimPlatform final : public Platform {
  public:
   SimPlatform(SimOptions options, std::ostream& traceOut);
+  // Keeps no trace: for measuring the program itself.
+  explicit SimPlatform(SimOptions options);
   ~SimPlatform() override;
 
   // Queues the actions that run() plays after startup.
@@ -97,7 +99,7 @@ class SimPlatform final : public Platform {
   void write(const TraceLine& line) {
     if (!ended_) trace_.write(line);
   }
-  TraceLine line(std::string_view op) const { return TraceLine(now_, op); }
+  TraceLine line(std::string_view op) const { return TraceLine(now_, op, trace_.enabled()); }
   const SimOptions& options() const { return options_; }
   void addTimer(SimTimer* timer) { timers_.push_back(timer); }
   void removeTimer(SimTimer* timer);

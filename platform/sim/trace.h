@@ -10,10 +10,11 @@
 
 namespace zumbelo::platform::sim {
 
-// Builds one trace line field by field; numbers print in their shortest round-trip form.
+// Builds one trace line field by field; numbers print in their shortest round-trip form. A line made
+// switched off builds nothing, so a run that keeps no trace does not pay for formatting one.
 class TraceLine {
  public:
-  TraceLine(std::uint64_t t, std::string_view op);
+  TraceLine(std::uint64_t t, std::string_view op, bool on = true);
 
   TraceLine& str(std::string_view key, std::string_view value);
   TraceLine& num(std::string_view key, std::int64_t value);
@@ -26,24 +27,28 @@ class TraceLine {
   TraceLine& raw(std::string_view key, std::string_view json);
 
   std::string text() const { return text_ + "}"; }
+  // The line without its closing brace.
+  std::string_view body() const { return text_; }
 
  private:
   void key(std::string_view k);
   std::string text_;
+  bool on_ = true;
 };
 
 std::string JsonString(std::string_view s);
 std::string ShortestFloat(float v);
 std::string ShortestDouble(double v);
 
-// Where finished lines go.
+// Where finished lines go; without a stream, nowhere.
 class Trace {
  public:
-  explicit Trace(std::ostream& out) : out_(out) {}
+  explicit Trace(std::ostream* out) : out_(out) {}
+  bool enabled() const { return out_ != nullptr; }
   void write(const TraceLine& line);
 
  private:
-  std::ostream& out_;
+  std::ostream* out_;
 };
 
 }  // namespace zumbelo::platform::sim

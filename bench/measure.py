@@ -1,0 +1,591 @@
+"""The benchmark suite: zumbelo against floors built from plain Qt, on a private Xvfb with openbox.
+
+    measure.py BIN_DIR RESULTS_JSON [--quick] [--runs N] [--draws N] [--idle SECONDS]
+
+What the user sees is timed on the X server's side: a listener on the root window records every
+MapNotify, UnmapNotify and ConfigureNotify the moment it arrives, and grabs a window's pixels as soon as
+it is mapped. The program's own clock is never read. Each run starts the floors and the program afresh,
+one after the other, so that every figure and its floor are measured under the same load.
+
+Prints a table and writes every figure and the raw samples as JSON. Figures never fail the run; only a
+crash or a hang of the programs measured does."""
+
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "qt"))
+from xsession import Desktop, Failure, wait_for  # noqa: E402
+
+from Xlib import X, display  # noqa: E402
+from Xlib.ext import shape  # noqa: E402
+
+SHAKE_MS = 840  # three cycles of 100 + 80 + 100 ms
+TICK_MS = 10
+FRAME_MS = 40
+RISE_STEP_MS = 2
+FALL_PX = 6
+SLIP_HEIGHT_PX = 112
+
+
+# ---------------------------------------------------------------------------------------------------
+# The root-window listener
+
+
+class Event:
+    __slots__ = ("t", "kind", "name", "x", "y", "w", "h")
+
+    def __init__(self, t, kind, name, x=0, y=0, w=0, h=0):
+        self.t, self.kind, self.name, self.x, self.y, self.w, self.h = t, kind, name, x, y, w, h
+
+
+class Listener(threading.Thread):
+    """Records the root window's children as they map, move and unmap, named by their client's
+    WM_WINDOW_ROLE (the program's windows) or WM_CLASS instance (the floors). Windows whose names match
+    `grab_on_map` have their pixels read at the moment their map is reported."""
+
+    def __init__(self, name, grab_on_map, settled_slip_y):
+        super().__init__(daemon=True)
+        self.x = display.Display(name)
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.x.sync()
+        self.grab_on_map = grab_on_map
+        self.settled_slip_y = settled_slip_y
+        self.events = []
+        # Windows grabbed at their map: what showed first, and later what they show once settled.
+        self.first_frames = []
+        self.grabbed = {}
+        self.client_of = {}
+        self.names = {}
+        self.lock = threading.Lock()
+        self.stopped = False
+
+    def run(self):
+        while not self.stopped:
+            try:
+                e = self.x.next_event()
+            except Exception:
+                return
+            t = time.monotonic()
+            try:
+                self.handle(t, e)
+            except Exception as error:
+                if os.environ.get("ZUMBELO_BENCH_DEBUG"):
+                    print(f"listener: {error!r}", file=sys.stderr)
+
+    def handle(self, t, e):
+        if e.type == X.ReparentNotify:
+            if e.parent.id != self.root.id:
+                self.client_of[e.parent.id] = e.window
+            return
+        kind = {X.MapNotify: "map", X.UnmapNotify: "unmap", X.ConfigureNotify: "configure"}.get(e.type)
+        if kind is None:
+            return
+        window = self.client_of.get(e.window.id, e.window)
+        name = self.name_of(window)
+        if name is None:
+            return
+        if kind == "configure":
+            event = Event(t, kind, name, e.x, e.y, e.width, e.height)
+        else:
+            event = Event(t, kind, name)
+        with self.lock:
+            self.events.append(event)
+        if kind == "map" and self.grab_on_map.match(name):
+            frame = {"name": name, "t": t, "first": self.inside_pixels(window), "settled": None}
+            self.grabbed[window.id] = frame
+            with self.lock:
+                self.first_frames.append(frame)
+        elif kind == "configure" and window.id in self.grabbed:
+            frame = self.grabbed[window.id]
+            # A spark shows one picture all its life; the slip, once it has risen.
+            settled = e.y == self.settled_slip_y if name == "frmDish" else t - frame["t"] >= 0.1
+            if settled:
+                frame["settled"] = self.inside_pixels(window)
+                del self.grabbed[window.id]
+
+    def name_of(self, window):
+        if window.id in self.names:
+            return self.names[window.id]
+        name = None
+        role = window.get_full_property(self.x.intern_atom("WM_WINDOW_ROLE"), X.AnyPropertyType)
+        if role is not None:
+            name = role.value.decode()
+        else:
+            wm_class = window.get_wm_class()
+            if wm_class:
+                name = wm_class[0]
+        if name is not None:
+            self.names[window.id] = name
+        return name
+
+    def inside_pixels(self, window):
+        """The window's pixels inside its X shape, as they are on the screen now; None while it cannot
+        be seen yet."""
+        g = window.get_geometry()
+        try:
+            data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+        except Exception:
+            return None
+        rects = window.shape_get_rectangles(shape.SK.Bounding).rectangles
+        inside = []
+        for r in rects:
+            for y in range(max(r.y, 0), min(r.y + r.height, g.height)):
+                for x in range(max(r.x, 0), min(r.x + r.width, g.width)):
+                    i = (y * g.width + x) * 4
+                    inside.append(bytes(data[i:i + 3]))
+        return tuple(inside)
+
+    def forget(self):
+        """X reuses the ids of a client that has gone for the next one: names are looked up afresh."""
+        self.names = {}
+
+    def mark(self):
+        with self.lock:
+            return len(self.events)
+
+    def frames_since(self, t):
+        with self.lock:
+            return [f for f in self.first_frames if f["t"] >= t]
+
+    def since(self, mark):
+        with self.lock:
+            return list(self.events[mark:])
+
+    def wait(self, what, probe, mark, timeout=30):
+        return wait_for(what, lambda: next((e for e in self.since(mark) if probe(e)), None), timeout=timeout,
+                        interval=0.005)
+
+    def stop(self):
+        self.stopped = True
+
+
+# ---------------------------------------------------------------------------------------------------
+# What the kernel knows of a process
+
+
+def sched(pid):
+    """CPU time (ms) and times scheduled, summed over the process's threads."""
+    cpu_ns = runs = 0
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return (0.0, 0)
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                fields = f.read().split()
+        except FileNotFoundError:
+            continue
+        cpu_ns += int(fields[0])
+        runs += int(fields[2])
+    return (cpu_ns / 1e6, runs)
+
+
+def rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def alive(process, what):
+    if process.poll() is not None:
+        raise Failure(f"{what} ended with status {process.returncode}")
+
+
+def stop(desktop, process):
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise Failure("a program measured did not end on SIGTERM")
+    desktop.processes.remove(process)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Runs
+
+
+def clusters(events, gap):
+    """Groups events that follow each other within `gap` seconds; gives each group's events."""
+    groups = []
+    for e in events:
+        if groups and e.t - groups[-1][-1].t < gap:
+            groups[-1].append(e)
+        else:
+            groups.append([e])
+    return groups
+
+
+class Bench:
+    def __init__(self, args):
+        self.args = args
+        self.bin = args.bin_dir
+        self.desktop = Desktop(window_manager=True)
+        x, y, w, h = self.desktop.workarea()
+        self.floor_px = y + h
+        self.listener = Listener(self.desktop.name, re.compile(r"^(Dots\(\d+\)|frmDish)$"),
+                                 self.floor_px - SLIP_HEIGHT_PX)
+        self.listener.start()
+        self.wm = next(p for p in self.desktop.processes if p.args[0] == "openbox")
+        self.xserver = self.desktop.processes[0]
+        self.reference = self.simulated_draw()
+
+    def close(self):
+        self.listener.stop()
+        self.desktop.close()
+
+    def simulated_draw(self):
+        """The bean's ticks and the rise's steps of a draw on this screen, from the simulated desktop:
+        both depend only on the screen and the charm, not on the random values. Also the draw's whole
+        pacing there, which sets the animation floor's length."""
+        trace = subprocess.run([os.path.join(self.bin, "zumbelo-sim"), "press:2", "pick:gogo(0)", "idle"],
+                               check=True, capture_output=True, text=True).stdout
+        lines = [json.loads(line) for line in trace.splitlines()]
+        ticks = [i for i, l in enumerate(lines) if l["op"] == "tick" and l["win"] == "Beans(1)"]
+        steps = [l for l in lines[ticks[-1]:] if l["op"] == "geom" and l["win"] == "frmDish"]
+        pick = next(i for i, l in enumerate(lines) if l["op"] == "pick")
+        shake = next(l for l in lines[pick:] if l["op"] == "geom" and l["win"] == "frmHand")
+        return {"ticks": len(ticks), "rise_steps": len(steps), "pacing_ms": steps[-1]["t"] - shake["t"]}
+
+    def start(self, argv, main_name):
+        self.listener.forget()
+        mark = self.listener.mark()
+        t0 = time.monotonic()
+        process = self.desktop.start(argv)
+        mapped = self.listener.wait(f"{main_name} to be mapped",
+                                    lambda e: e.kind == "map" and e.name == main_name, mark, timeout=20)
+        return process, (mapped.t - t0) * 1000
+
+    def idle(self, process, what):
+        time.sleep(0.5)  # the window settles: first paints, the window manager's framing
+        cpu0, runs0 = sched(process.pid)
+        time.sleep(self.args.idle)
+        cpu1, runs1 = sched(process.pid)
+        alive(process, what)
+        return {"idle_cpu_ms": cpu1 - cpu0, "idle_wakeups": runs1 - runs0}
+
+    def floor_window(self, mode):
+        argv = [os.path.join(self.bin, "zumbelo-floor"), mode]
+        process, mapped_ms = self.start(argv, "zumbelo-floor")
+        result = {"mapped_ms": mapped_ms}
+        result.update(self.idle(process, f"the {mode} floor"))
+        result["rss_mb"] = rss_mb(process.pid)
+        stop(self.desktop, process)
+        return result
+
+    def floor_animation(self):
+        ticks = self.reference["ticks"]
+        argv = [os.path.join(self.bin, "zumbelo-floor"), "animation", str(ticks)]
+        process, _ = self.start(argv, "zumbelo-floor")
+        mark = self.listener.mark()
+        before = self.cpu_all(process)
+        last = (100 + ticks % 400, 100 + ticks // 400 % 300)
+        self.listener.wait("the animation floor's last move",
+                           lambda e: e.kind == "configure" and e.name == "zumbelo-floor" and (e.x, e.y) == last,
+                           mark, timeout=ticks * TICK_MS / 1000 * 3 + 10)
+        time.sleep(0.05)
+        after = self.cpu_all(process)
+        alive(process, "the animation floor")
+        stop(self.desktop, process)
+        return {"ticks": ticks, **{k: after[k] - before[k] for k in before}}
+
+    def cpu_all(self, process):
+        return {"program_cpu_ms": sched(process.pid)[0], "xserver_cpu_ms": sched(self.xserver.pid)[0],
+                "wm_cpu_ms": sched(self.wm.pid)[0]}
+
+    def program(self, path):
+        process, mapped_ms = self.start([path], "frmHand")
+        result = {"mapped_ms": mapped_ms}
+        result.update(self.idle(process, "zumbelo"))
+        result["rss_idle_mb"] = rss_mb(process.pid)
+        draws = []
+        for i in range(self.args.draws):
+            draws.append(self.draw(process))
+            if i == 0:
+                result["rss_first_draw_mb"] = rss_mb(process.pid)
+        result["rss_last_draw_mb"] = rss_mb(process.pid)
+        result["draws"] = draws
+        stop(self.desktop, process)
+        return result
+
+    def charm_centre(self):
+        for e in reversed(self.listener.since(0)):
+            if e.kind == "configure" and e.name == "frmHand":
+                return (e.x + e.w // 2, e.y + e.h // 2)
+        raise Failure("the charm was never placed")
+
+    def draw(self, process):
+        d = self.desktop
+        x, y = self.charm_centre()
+        d.xdotool("mousemove", x, y, "click", 3)
+        wait_for("the popup menu", lambda: len(d.popups()) == 1)
+        d.xdotool("key", "--delay", 80, "Down", "Right")
+        wait_for("the submenu", lambda: len(d.popups()) == 2)
+        mark = self.listener.mark()
+        started = time.monotonic()
+        before = self.cpu_all(process)
+        d.xdotool("key", "Return")
+        floor = self.floor_px
+        try:
+            risen = self.listener.wait(
+                "the slip to rise",
+                lambda e: e.kind == "configure" and e.name == "frmDish" and e.y + SLIP_HEIGHT_PX == floor, mark)
+        except Failure:
+            seen = {}
+            for e in self.listener.since(mark):
+                seen[(e.name, e.kind)] = seen.get((e.name, e.kind), 0) + 1
+            raise Failure(f"the slip did not rise to the floor at {floor}; seen since the pick: {seen}")
+        time.sleep(0.05)
+        after = self.cpu_all(process)
+        alive(process, "zumbelo")
+        events = self.listener.since(mark)
+        result = self.analyse(events, risen)
+        result.update({k: after[k] - before[k] for k in before})
+        result.update(self.first_frames(started))
+        time.sleep(0.3)  # a hand takes this long at least before it presses again
+        return result
+
+    def analyse(self, events, risen):
+        ref = self.reference
+
+        def of(name_test, kinds=("configure",)):
+            return [e for e in events if name_test(e.name) and e.kind in kinds]
+
+        shake = of(lambda n: n == "frmHand")
+        bean = of(lambda n: n == "Beans(1)", ("map", "unmap", "configure"))
+        sparks = of(lambda n: n.startswith("Dots("), ("map", "unmap", "configure"))
+        slip = [e for e in of(lambda n: n == "frmDish", ("map", "configure")) if e.t <= risen.t]
+
+        # The bean: its fall moves it 6 pixels a tick, so each fall step is one tick.
+        bean_moves = clusters([e for e in bean if e.kind == "configure"], 0.004)
+        fall_periods = []
+        for a, b in zip(bean_moves, bean_moves[1:]):
+            if b[-1].y - a[-1].y == FALL_PX:
+                fall_periods.append((b[0].t - a[0].t) * 1000)
+            elif fall_periods:
+                break
+        bean_map = next(e.t for e in bean if e.kind == "map")
+        bean_unmap = next(e.t for e in bean if e.kind == "unmap" and e.t > bean_map)
+        mean_tick = (bean_unmap - bean_map) * 1000 / ref["ticks"]
+
+        burst = [e for e in sparks if e.t >= bean_unmap - 0.002]
+        frames = clusters(burst, 0.015)
+        frame_periods = [(b[0].t - a[0].t) * 1000 for a, b in zip(frames, frames[1:])]
+
+        mapped_at = next(e.t for e in slip if e.kind == "map")
+        rise = [e for e in slip if e.kind == "configure" and e.t > bean_unmap]
+        visible = {e.y for e in rise if e.t >= mapped_at}
+        first_rise = rise[0].t if rise else mapped_at
+        steps = ref["rise_steps"]
+
+        wall = (risen.t - shake[0].t) * 1000
+        pacing = SHAKE_MS + TICK_MS * ref["ticks"] + FRAME_MS * len(frames) + RISE_STEP_MS * (steps - 1)
+        return {
+            "wall_ms": wall,
+            "pacing_ms": pacing,
+            "fall_tick_ms": fall_periods,
+            "mean_tick_ms": mean_tick,
+            "frame_ms": frame_periods,
+            "frames": len(frames),
+            "rise_visible_steps": len(visible),
+            "rise_steps": steps,
+            "rise_step_ms": (risen.t - first_rise) * 1000 / (steps - 1),
+        }
+
+    def first_frames(self, since):
+        """How many sparks and slips of this draw showed their settled picture in full when first seen.
+        All sparks of a draw show one picture; where they overlap each other a grab shows a neighbour,
+        so a spark's settled picture is the one most of them showed."""
+        frames = self.listener.frames_since(since)
+        sparks = [f for f in frames if f["name"] != "frmDish"]
+        slips = [f for f in frames if f["name"] == "frmDish"]
+        settled = [f["settled"] for f in sparks if f["settled"] is not None]
+        picture = max(set(settled), key=settled.count) if settled else None
+        return {
+            "sparks_seen": len(sparks),
+            "sparks_painted": sum(1 for f in sparks if picture is not None and f["first"] == picture),
+            "slip_seen": len(slips),
+            "slip_painted": sum(1 for f in slips if f["settled"] is not None and f["first"] == f["settled"]),
+        }
+
+
+# ---------------------------------------------------------------------------------------------------
+# Figures
+
+
+def percentile(values, p):
+    if not values:
+        return float("nan")
+    s = sorted(values)
+    k = min(len(s) - 1, max(0, round(p / 100 * (len(s) - 1))))
+    return s[k]
+
+
+def med(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def spread(values):
+    return (min(values), max(values)) if values else (float("nan"), float("nan"))
+
+
+def figures(runs, floors, animation, benchmark):
+    rows = []
+
+    def row(name, values, floor_values=None, goal="", unit="", ok=None):
+        value = med(values)
+        floor = med(floor_values) if floor_values else None
+        ratio = value / floor if floor else None
+        rows.append({"figure": name, "unit": unit, "median": value, "spread": spread(values),
+                     "floor": floor, "ratio": ratio, "goal": goal, "samples": len(values),
+                     "met": ok(value, ratio) if ok else None})
+
+    row("idle CPU over the idle time", [r["idle_cpu_ms"] for r in runs], [f["idle_cpu_ms"] for f in floors["empty"]],
+        "0", "ms", lambda v, r: v < 1)
+    row("idle wakeups over the idle time", [r["idle_wakeups"] for r in runs],
+        [f["idle_wakeups"] for f in floors["empty"]], "0", "", lambda v, r: v == 0)
+    row("exec to charm mapped", [r["mapped_ms"] for r in runs], [f["mapped_ms"] for f in floors["empty"]],
+        "<= 1.1 x empty window", "ms", lambda v, r: r <= 1.1)
+    text_rss = [f["rss_mb"] for f in floors["text"]]
+    row("RSS idle", [r["rss_idle_mb"] for r in runs], text_rss, "<= 1.10 x text window", "MB",
+        lambda v, r: r <= 1.10)
+    row("RSS after the first draw", [r["rss_first_draw_mb"] for r in runs], text_rss, "<= 1.10 x text window",
+        "MB", lambda v, r: r <= 1.10)
+    row("RSS after the last draw", [r["rss_last_draw_mb"] for r in runs], text_rss, "<= 1.10 x text window",
+        "MB", lambda v, r: r <= 1.10)
+    row("RSS growth from first to last draw", [r["rss_last_draw_mb"] - r["rss_first_draw_mb"] for r in runs],
+        None, "0", "MB", lambda v, r: v <= 0.1)
+    draws = [d for r in runs for d in r["draws"]]
+    row("draw wall time / pacing", [d["wall_ms"] / d["pacing_ms"] for d in draws], None, "<= 1.02", "",
+        lambda v, r: v <= 1.02)
+    ticks = [t for d in draws for t in d["fall_tick_ms"]]
+    row("bean tick period (fall), median", ticks, None, "10.0", "ms", lambda v, r: round(v, 1) <= 10.0)
+    row("bean tick period (fall), p99", [percentile(ticks, 99)], None, "<= 11", "ms", lambda v, r: v <= 11)
+    row("bean tick period, mean of all ticks", [d["mean_tick_ms"] for d in draws], None, "10.0", "ms",
+        lambda v, r: round(v, 1) <= 10.0)
+    frames = [t for d in draws for t in d["frame_ms"]]
+    row("fireworks frame period, median", frames, None, "<= 40.5", "ms", lambda v, r: v <= 40.5)
+    row("fireworks frame period, p99", [percentile(frames, 99)], None, "<= 42", "ms", lambda v, r: v <= 42)
+    row("fireworks frame period, worst", [max(frames)] if frames else [], None, "", "ms")
+    row("rise steps that reach the screen", [d["rise_visible_steps"] for d in draws], None,
+        f"all {draws[0]['rise_steps'] if draws else ''}", "", lambda v, r: draws and v >= draws[0]["rise_steps"])
+    row("rise time per step", [d["rise_step_ms"] for d in draws], None, "<= 2.1", "ms", lambda v, r: v <= 2.1)
+    for key, label in (("program_cpu_ms", "program"), ("xserver_cpu_ms", "X server"), ("wm_cpu_ms", "window manager")):
+        row(f"CPU per draw: {label}", [d[key] for d in draws], [a[key] for a in animation],
+            "<= 1.3 x animation floor", "ms", lambda v, r: r is not None and r <= 1.3)
+    for kind in ("sparks", "slip"):
+        seen = sum(d[f"{kind}_seen"] for d in draws)
+        good = sum(d[f"{kind}_painted"] for d in draws)
+        row(f"first frame fully painted: {kind} (of {seen})", [good / seen] if seen else [], None, "1 (all)",
+            "share", lambda v, r: v == 1)
+    if benchmark:
+        for name, rate in benchmark.items():
+            row(f"simulated draws per second ({name})", [rate], None, ">= 5000" if name == "SimulatedDraws" else "",
+                "/s", (lambda v, r: v >= 5000) if name == "SimulatedDraws" else None)
+    return rows
+
+
+def fmt(v, unit=""):
+    if v is None:
+        return "-"
+    if isinstance(v, float) and v != v:
+        return "n/a"
+    if unit == "share":
+        return f"{v:.2f}"
+    if abs(v) >= 1000:
+        return f"{v:,.0f}"
+    if abs(v) >= 100:
+        return f"{v:.0f}"
+    if abs(v) >= 10:
+        return f"{v:.1f}"
+    return f"{v:.3g}" if v else "0"
+
+
+def markdown(rows):
+    header = "| figure | median | spread | floor | ratio | goal | met |\n|---|---|---|---|---|---|---|"
+    body = []
+    for r in rows:
+        lo, hi = r["spread"]
+        unit = r["unit"]
+        body.append("| " + " | ".join((
+            r["figure"] + (f" ({unit})" if unit and unit != "share" else ""),
+            fmt(r["median"], unit),
+            f"{fmt(lo, unit)}–{fmt(hi, unit)}" if r["samples"] > 1 else "",
+            fmt(r["floor"], unit),
+            fmt(r["ratio"]) if r["ratio"] is not None else "",
+            r["goal"],
+            "" if r["met"] is None else ("yes" if r["met"] else "no"))) + " |")
+    return header + "\n" + "\n".join(body)
+
+
+def google_benchmark(bin_dir, quick):
+    path = os.path.join(bin_dir, "sim_draws_benchmark")
+    argv = [path, "--benchmark_format=json", f"--benchmark_min_time={0.05 if quick else 1}"]
+    if not quick:
+        argv.append("--benchmark_repetitions=5")
+    out = json.loads(subprocess.run(argv, check=True, capture_output=True, text=True).stdout)
+    rates = {}
+    for b in out["benchmarks"]:
+        name = b.get("run_name", b["name"]).split("/")[0]
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        rates[name] = b["items_per_second"]
+    return rates
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("bin_dir")
+    parser.add_argument("results")
+    parser.add_argument("--quick", action="store_true", help="one short run of everything, to keep it working")
+    parser.add_argument("--runs", type=int)
+    parser.add_argument("--draws", type=int)
+    parser.add_argument("--idle", type=float, help="seconds of idle measured")
+    parser.add_argument("--program", help="measure this zumbelo instead of the one in BIN_DIR")
+    args = parser.parse_args()
+    args.runs = args.runs or (1 if args.quick else 5)
+    args.draws = args.draws or (1 if args.quick else 20)
+    args.idle = args.idle or (1.0 if args.quick else 10.0)
+
+    bench = Bench(args)
+    floors = {"empty": [], "text": []}
+    animation = []
+    runs = []
+    try:
+        for i in range(args.runs):
+            print(f"run {i + 1} of {args.runs}", file=sys.stderr, flush=True)
+            floors["empty"].append(bench.floor_window("empty"))
+            floors["text"].append(bench.floor_window("text"))
+            runs.append(bench.program(args.program or os.path.join(args.bin_dir, "zumbelo")))
+            animation.append(bench.floor_animation())
+    finally:
+        bench.close()
+    rates = google_benchmark(args.bin_dir, args.quick)
+    rows = figures(runs, floors, animation, rates)
+    print(markdown(rows))
+    os.makedirs(os.path.dirname(os.path.abspath(args.results)), exist_ok=True)
+    with open(args.results, "w") as f:
+        json.dump({"quick": args.quick, "runs": args.runs, "draws_per_run": args.draws, "idle_s": args.idle,
+                   "reference": bench.reference, "figures": rows,
+                   "samples": {"program": runs, "floors": floors, "animation": animation}}, f, indent=1)
+    print(f"results: {args.results}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as failure:
+        print(f"bench: {failure}", file=sys.stderr)
+        sys.exit(1)
