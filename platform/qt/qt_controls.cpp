@@ -5,6 +5,7 @@
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/small_text.h"
 #include "platform/qt/units.h"
 
 namespace zumbelo::platform::qt {
@@ -12,7 +13,8 @@ namespace zumbelo::platform::qt {
 QtLabel::QtLabel(QtPlatform& platform, QWidget& window, const LabelSpec& props, const QFont& windowFont)
     : platform_(platform), label_(new QLabel(&window)) {
   label_->setObjectName(QString::fromStdString(props.name));
-  label_->setFont(props.font.face.empty() ? windowFont : ToQFont(props.font, platform.screen().dpiY));
+  label_->setFont(
+      LegibleSmallText(props.font.face.empty() ? windowFont : ToQFont(props.font, platform.screen().dpiY)));
   label_->setAlignment(Qt::AlignTop | (props.centred ? Qt::AlignHCenter : Qt::AlignLeft));
   label_->setTextFormat(Qt::PlainText);
   label_->setAutoFillBackground(!props.transparent);

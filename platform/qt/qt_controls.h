@@ -2,8 +2,9 @@
 //
 // Implemented:
 // - labels: a QLabel child at a rectangle in twips, top-aligned, left or centred, with or without a
-//   background of its own, in its own font or else the window's; a label that runs past its window's
-//   bottom edge is raised just enough that its text's descenders stay inside the window
+//   background of its own, in its own font or else the window's, small text legible (small_text.h); a label
+//   that runs past its window's bottom edge is raised just enough that its text's descenders stay inside the
+//   window
 // - timers: a Qt::PreciseTimer; an interval of 0 keeps it still, as does switching it off; setting the
 //   interval it already has does not start the count again. Qt never delivers a timer's tick while the
 //   previous one is still being handled

@@ -94,11 +94,11 @@ class Program:
     def keys(self, *names):
         self.desktop.xdotool("key", "--delay", 80, *names)
 
-    def pick_category(self):
+    def pick_category(self, index=0):
         self.open_menu()
         self.keys("Down", "Right")
         wait_for("the submenu", lambda: len(self.desktop.popups()) == 2)
-        self.keys("Return")
+        self.keys(*["Down"] * index, "Return")
 
     def ends_with(self, code, within=10):
         try:
@@ -301,6 +301,43 @@ def slip(program_path, artifacts, panel_edge="bottom"):
         p.ends_with(0)
 
 
+def slip_titles(program_path, artifacts):
+    """Each of the five categories writes its title inside the title's box, centred, each different from
+    the others; the five slips are kept side by side, as they are and three times as large."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        slip_window = d.window_named("frmDish")
+        floor_px = to_pixels(floor_line(d))
+        shots = []
+        titles = []
+        for index in range(5):
+            p.pick_category(index)
+            wait_for("the slip to rise", lambda: d.viewable(slip_window) and
+                     d.position(slip_window)[1] + 112 == floor_px, timeout=30)
+            wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+            x, y = d.position(slip_window)
+            shots.append(d.screenshot(os.path.join(artifacts, f"slip-{index}.png"), crop=(x - 3, y - 3, 48, 118)))
+            rows = d.pixels(x, y, 42, 112)
+            # Ink is anything clearly darker than the paper, antialiased edges included.
+            ink = [[sum(px) / 3 < 190 for px in row[2:40]] for row in rows]
+            above = sum(sum(row) for row in ink[4:8])  # rows 2 and 3 are the paper's border
+            inside = [(r, c) for r in range(8, 21) for c, on in enumerate(ink[r]) if on]
+            expect(above == 0, f"category {index}: the title reaches above its box")
+            expect(len(inside) > 30, f"category {index}: hardly any title ({len(inside)} pixels)")
+            left = min(c for _, c in inside)
+            right = max(c for _, c in inside)
+            expect(abs((left + right) - 37) <= 3, f"category {index}: the title spans {left}..{right}, not centred")
+            titles.append(tuple(tuple(row) for row in ink[8:21]))
+            p.press(1)  # puts the slip away
+            wait_for("the slip to hide", lambda: not d.viewable(slip_window))
+        expect(len(set(titles)) == 5, "two categories wrote the same title")
+        side_by_side = os.path.join(artifacts, "five-slips.png")
+        subprocess.run(["convert", *shots, "+append", side_by_side], check=True, timeout=30)
+        subprocess.run(["convert", side_by_side, "-filter", "point", "-resize", "300%",
+                        os.path.join(artifacts, "five-slips-x3.png")], check=True, timeout=30)
+        p.terminate()
+
+
 def second_instance(program_path, artifacts):
     """A second start while one runs says so and ends with status 0; the first runs on untouched."""
     with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
@@ -364,6 +401,7 @@ SCENARIOS = {
     "drag_without_window_manager": lambda program, artifacts: drag(program, artifacts, window_manager=False),
     "slip": slip,
     "slip_under_a_top_panel": lambda program, artifacts: slip(program, artifacts, panel_edge="top"),
+    "slip_titles": slip_titles,
     "second_instance": second_instance,
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
