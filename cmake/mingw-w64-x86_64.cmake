@@ -18,10 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Debian ships GoogleTest as source only for other targets: the tests build it from there.
 set(ZUMBELO_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build the tests with")
 
-# Test programs run under Wine, in a prefix of their own inside the build tree: nothing is written to
-# the home folder, and each build tree's tests keep to their own prefix.
+# Test programs run under Wine, in a 64-bit prefix of its own inside the build tree, with no menu
+# entries, Mono or Gecko installed: nothing is written outside the build tree.
 find_program(ZUMBELO_WINE NAMES wine wine64)
 if(ZUMBELO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
-                                    ${ZUMBELO_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEARCH=win64 WINEDEBUG=-all
+                                    "WINEDLLOVERRIDES=winemenubuilder.exe=d\;mscoree=\;mshtml=" ${ZUMBELO_WINE})
 endif()

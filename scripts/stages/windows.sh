@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Windows stage: cross-builds zumbelo.exe and the tests into build-windows/ and runs them under Wine,
+# on a private X server with a window manager. The Wine prefix, its home folder and the screenshots the
+# tests take stay inside build-windows/; everything started here is stopped at the end.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/build-windows.sh build-windows
+root=$PWD/build-windows
+
+export WINEPREFIX=$root/wine-prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+export HOME=$root/wine-home  # whatever Wine or the X tools keep of their own
+mkdir -p "$HOME"
+rm -rf "$root/windows-screenshots"
+
+workdir=$(mktemp -d)
+pids=()
+stop_all() {
+  wineserver -k 2>/dev/null || true
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$workdir"
+}
+trap stop_all EXIT
+
+mkfifo "$workdir/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 15 number <"$workdir/display" || { echo "Xvfb did not start: $(cat "$workdir/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY
+openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+pids+=($!)
+
+wineboot --init >"$workdir/wineboot.log" 2>&1
+wineserver -w  # wineboot finishes setting up the prefix after it returns
+# Windows' Japanese faces are not there: the program's faces and the menu's (Tahoma) come from the IPA
+# fonts instead. A .reg file in UTF-16, so the Japanese face names reach the registry whatever the locale.
+{
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+  printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
+  for pair in 'ＭＳ ゴシック=IPAGothic' 'MS Gothic=IPAGothic' 'ＭＳ Ｐゴシック=IPAPGothic' 'MS PGothic=IPAPGothic' \
+    'MS UI Gothic=IPAPGothic' 'ＭＳ 明朝=IPAMincho' 'MS Mincho=IPAMincho' 'ＭＳ Ｐ明朝=IPAPMincho' 'MS PMincho=IPAPMincho'; do
+    printf '"%s"="%s"\r\n' "${pair%%=*}" "${pair#*=}"
+  done
+} | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$workdir/fonts.reg"
+wine regedit /S "$(winepath -w "$workdir/fonts.reg")"
+link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
+  wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f >/dev/null
+done
+wineserver -w
+
+cd "$root"
+status=0
+ctest --output-on-failure --parallel "$(nproc)" || status=$?
+
+# The screenshots the tests took, as PNG, also when a test failed.
+for bmp in windows-screenshots/*.bmp; do
+  [[ -e $bmp ]] || continue
+  convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
+done
+echo "Screenshots: build-windows/windows-screenshots/"
+exit "$status"

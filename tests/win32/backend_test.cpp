@@ -1,0 +1,246 @@
+// The Windows backend on the real Windows API: the program started in this process, its windows looked
+// at through the same API. Each case runs in its own process (CTest runs one case a time), and puts the
+// drag setting back as the program found it.
+#include "platform/win32/windows_headers.h"
+// The interface first, then <windows.h>: windows_headers.h must come before any other include.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/program.h"
+#include "app/scene.h"
+#include "app/startup.h"
+#include "charm/frm_hand.h"
+#include "charm/frm_version.h"
+#include "fortune/categories.h"
+#include "platform/win32/win32_platform.h"
+#include "shapes/rgn_data.h"
+
+namespace zumbelo::platform::windows {
+namespace {
+
+// Pumps the message queue until `done` holds or the time is up.
+template <typename Done>
+bool PumpUntil(Win32Platform& platform, Done done, int timeoutMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    platform.doEvents();
+    ::Sleep(5);
+  }
+  return true;
+}
+
+std::vector<HWND> ThreadWindows() {
+  std::vector<HWND> found;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
+class RunningProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { platform_.start(program_); }
+  void TearDown() override { RestoreDragFullWindows(program_.scene()); }
+
+  HWND Charm() { return reinterpret_cast<HWND>(program_.scene().frmHand().hWnd()); }
+
+  Win32Platform platform_{GetModuleHandleW(nullptr)};
+  Program program_{platform_};
+};
+
+TEST_F(RunningProgram, CharmIsCutToItsOutlineAndStandsTopmost) {
+  RgnShape record;
+  FillRgnCharmTablet(record);
+  HRGN expected =
+      ::ExtCreateRegion(nullptr, record.dwSize + record.nRgnSize, reinterpret_cast<const RGNDATA*>(&record));
+  ASSERT_NE(expected, nullptr);
+  HRGN actual = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_EQ(GetDpiForWindow(Charm()), 96u) << "the outline is compared at 100 %";
+  ASSERT_NE(GetWindowRgn(Charm(), actual), ERROR);
+  EXPECT_TRUE(EqualRgn(actual, expected));
+  DeleteObject(actual);
+  DeleteObject(expected);
+
+  EXPECT_TRUE(IsWindowVisible(Charm()));
+  EXPECT_NE(GetWindowLongPtrW(Charm(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  RECT r;
+  GetWindowRect(Charm(), &r);
+  EXPECT_EQ(r.right - r.left, 33);  // 495 x 915 twips
+  EXPECT_EQ(r.bottom - r.top, 61);
+}
+
+TEST_F(RunningProgram, NoWindowHasATaskbarEntry) {
+  const std::vector<HWND> windows = ThreadWindows();
+  int ours = 0;
+  for (HWND hwnd : windows) {
+    // The system's own hidden windows of the thread (an input method's, say) never show.
+    const bool mine = ClassOf(hwnd) == L"Zumbelo";
+    if (!mine && !IsWindowVisible(hwnd)) continue;
+    ours += mine ? 1 : 0;
+    const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    // The taskbar lists unowned windows that are not tool windows, and any window marked as an app's.
+    EXPECT_EQ(ex & WS_EX_APPWINDOW, 0) << std::hex << hwnd;
+    const bool owned = GetWindow(hwnd, GW_OWNER) != nullptr;
+    EXPECT_TRUE(owned || (ex & WS_EX_TOOLWINDOW) != 0) << std::hex << hwnd;
+  }
+  EXPECT_GE(ours, 3);  // the slip, the charm, the bean...
+}
+
+// What the menu showed, read from inside its own loop.
+std::vector<std::wstring> gMenuCaptions;
+std::vector<std::wstring> gSubmenuCaptions;
+
+std::vector<std::wstring> Captions(HMENU menu) {
+  std::vector<std::wstring> captions;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR) {
+      captions.push_back(L"-");
+      continue;
+    }
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+    captions.push_back(text);
+  }
+  return captions;
+}
+
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  for (HWND hwnd : ThreadWindows()) {
+    if (ClassOf(hwnd) != L"#32768" || !IsWindowVisible(hwnd)) continue;
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(hwnd, MN_GETHMENU, 0, 0));
+    if (menu == nullptr) continue;
+    gMenuCaptions = Captions(menu);
+    if (HMENU sub = GetSubMenu(menu, 0)) gSubmenuCaptions = Captions(sub);
+    KillTimer(nullptr, timer);
+    EndMenu();
+    return;
+  }
+}
+
+std::wstring Wide(std::string_view utf8) {
+  std::wstring out(utf8.size(), L'\0');
+  out.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), static_cast<int>(out.size()))));
+  return out;
+}
+
+TEST_F(RunningProgram, ARightPressOpensTheMenuWithTheCaptionsInOrder) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadOpenMenu);
+  PostMessageW(Charm(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+  ASSERT_TRUE(PumpUntil(platform_, [] { return !gMenuCaptions.empty(); }));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(gMenuCaptions,
+            (std::vector<std::wstring>{L"何を占うの？", L"-", L"バージョン情報", L"-", L"終了"}));
+  std::vector<std::wstring> categories;
+  for (const FortuneCategory& c : Categories()) categories.push_back(Wide(c.title));
+  EXPECT_EQ(gSubmenuCaptions, categories);
+}
+
+// Enter goes to whatever has the keyboard focus in the dialog, as a user's key press does.
+void CALLBACK PressEnter(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return;  // not up yet
+  KillTimer(nullptr, timer);
+  PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(focus, WM_KEYUP, VK_RETURN, 0);
+}
+
+// Nothing else would end the dialog: the test fails rather than waiting for ever.
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  ADD_FAILURE() << "Enter did not close the version dialog";
+  for (HWND hwnd : ThreadWindows())
+    if (IsWindowVisible(hwnd) && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+      PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+// The charm, looked at while the dialog is up: it takes no input meanwhile.
+HWND gCharm = nullptr;
+bool gCharmDisabled = false;
+void CALLBACK NoteCharmState(HWND, UINT, UINT_PTR, DWORD) {
+  if (!IsWindowEnabled(gCharm)) gCharmDisabled = true;
+}
+
+TEST_F(RunningProgram, TheVersionDialogIsModalAndEnterPressesItsDefaultButton) {
+  gCharm = Charm();
+  const UINT_PTR enter = SetTimer(nullptr, 0, 300, &PressEnter);
+  const UINT_PTR giveUp = SetTimer(nullptr, 0, 10000, &GiveUp);
+  const UINT_PTR look = SetTimer(nullptr, 0, 100, &NoteCharmState);
+  program_.scene().frm_Version().ShowModal();
+  KillTimer(nullptr, enter);
+  KillTimer(nullptr, giveUp);
+  KillTimer(nullptr, look);
+  EXPECT_TRUE(gCharmDisabled);
+  EXPECT_TRUE(IsWindowEnabled(Charm()));
+  EXPECT_FALSE(program_.scene().frm_Version().IsLoaded());
+}
+
+class NoEvents : public WindowEvents {
+  void onMouseDown(std::int16_t) override {}
+  void onCloseRequest() override {}
+  void onMovedBySystem(int, int) override {}
+};
+
+TEST(Win32Timer, ATickNeverRunsInsideThePreviousOne) {
+  Win32Platform platform(GetModuleHandleW(nullptr));
+  NoEvents events;
+  WindowSpec props;
+  props.name = "Probe";
+  props.design = {0, 0, 300, 300};
+  auto window = platform.createWindow(props, events);
+  int depth = 0;
+  int deepest = 0;
+  int ticks = 0;
+  auto timer = window->addTimer("Timer1", [&] {
+    deepest = std::max(deepest, ++depth);
+    ++ticks;
+    // A tick that pumps and sleeps past the next tick's time, as the fireworks do.
+    platform.doEvents();
+    platform.Sleep(25);
+    platform.doEvents();
+    --depth;
+  });
+  timer->setInterval(10);
+  timer->setEnabled(true);
+  ASSERT_TRUE(PumpUntil(platform, [&] { return ticks >= 8; }));
+  timer->setEnabled(false);
+  EXPECT_EQ(deepest, 1);
+}
+
+TEST(Win32Timer, AnIntervalOfZeroNeverTicks) {
+  Win32Platform platform(GetModuleHandleW(nullptr));
+  NoEvents events;
+  WindowSpec props;
+  props.name = "Probe";
+  auto window = platform.createWindow(props, events);
+  int ticks = 0;
+  auto timer = window->addTimer("Timer1", [&] { ++ticks; });
+  timer->setEnabled(true);
+  PumpUntil(
+      platform, [] { return false; }, 200);
+  EXPECT_EQ(ticks, 0);
+}
+
+}  // namespace
+}  // namespace zumbelo::platform::windows
