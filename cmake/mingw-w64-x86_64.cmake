@@ -23,5 +23,5 @@ set(ZUMBELO_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources 
 find_program(ZUMBELO_WINE NAMES wine wine64)
 if(ZUMBELO_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEARCH=win64 WINEDEBUG=-all
-                                    "WINEDLLOVERRIDES=winemenubuilder.exe=d\;mscoree=\;mshtml=" ${ZUMBELO_WINE})
+                                    WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d ${ZUMBELO_WINE})
 endif()

@@ -8,7 +8,7 @@ scripts/build-windows.sh build-windows
 root=$PWD/build-windows
 
 export WINEPREFIX=$root/wine-prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+export WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
 export HOME=$root/wine-home  # whatever Wine or the X tools keep of their own
 mkdir -p "$HOME"
 rm -rf "$root/windows-screenshots"
