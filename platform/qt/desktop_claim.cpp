@@ -56,6 +56,10 @@ void ChooseX11Platform(int argc, char** argv) {
     SayOverridden(("QT_QPA_PLATFORM=" + asked).constData());
   }
   qputenv("QT_QPA_PLATFORM", kX11);
+  // With more than one monitor Qt leaves panels out of each monitor's free area unless it may read the
+  // window manager's work area.
+  if (qEnvironmentVariableIsEmpty("QT_RELY_ON_NET_WORKAREA_ATOM"))
+    qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
 }
 
 DesktopClaim::DesktopClaim(int argc, char** argv) {

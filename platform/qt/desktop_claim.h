@@ -5,7 +5,8 @@
 // - X11 always (xcb), also on a Wayland session, where XWayland serves it: the program places its
 //   windows at absolute positions and shapes them, which Wayland leaves to the compositor; said once on
 //   stderr when the session (QT_QPA_PLATFORM) or the command line (-platform) asked for another
-// - the display is the one -display names, else DISPLAY
+// - the display is the one -display names, else DISPLAY; with several monitors, their free areas from
+//   the window manager's work area
 // - no X display: one line on stderr and exit status 1, before Qt would abort
 // - one instance a display: the first holds an X selection for as long as it runs; a second start finds
 //   it held, says so on stderr and ends with status 0, leaving the first alone

@@ -2,7 +2,8 @@
 // sessions through XWayland, since the program places its windows at absolute positions).
 //
 // Implemented (toolkit, qt_platform.cpp):
-// - windows (qt_window.h), the primary screen in twips (units.h), Japanese faces (fonts.h); hidden
+// - windows (qt_window.h), the charm's monitor in twips (units.h, monitors.cpp), Japanese faces (fonts.h);
+// hidden
 //   windows kept hidden (stray_map_guard.h)
 // - the shared random generator; a reseed mixes in the wall clock
 // - the pump: QCoreApplication::processEvents, which never waits, then a flush of the X requests
@@ -23,6 +24,8 @@
 // Anything else answers 0.
 #pragma once
 
+#include <QPointer>
+#include <QScreen>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -80,19 +83,26 @@ class QtPlatform final : public Platform {
   void Sleep(std::uint32_t dwMilliseconds) override;
 
   // Used by the windows.
-  ScreenMetrics screen() const { return PrimaryScreenMetrics(); }
+  // The monitor that holds the charm: "the screen" of every rule (monitors.cpp).
+  ScreenMetrics screen() const;
   const X11Session& x11() const { return x11_; }
   void registerWindow(NativeHandle handle, QtWindow& window) { windows_[handle] = &window; }
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
   QtWindow* findWindow(NativeHandle handle) const;
 
  private:
+  // A system move of `moved` pixels as the core hears of it: measured from the monitor the window now
+  // stands on, which becomes the screen of every rule (monitors.cpp).
+  QPoint followMove(const QWidget& window, QPoint moved);
+
   X11Session x11_;
   StrayMapGuard strayMapGuard_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   RegionTable regions_;
   bool moving_ = false;
+  // Where the window the user last moved stands; the primary monitor until then.
+  QPointer<QScreen> monitor_;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

@@ -25,7 +25,10 @@ double ScreenMetrics::twipsPerPixelY() const {
 }
 
 ScreenMetrics PrimaryScreenMetrics() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
+  return ScreenMetricsOf(QGuiApplication::primaryScreen());
+}
+
+ScreenMetrics ScreenMetricsOf(const QScreen* screen) {
   if (screen == nullptr) return {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), kBaseDpi, kBaseDpi};
   return {screen->geometry(), screen->availableGeometry(), screen->logicalDotsPerInchX(),
           screen->logicalDotsPerInchY()};

@@ -1,21 +1,23 @@
-// Twips and pixels on the primary screen. The program places its windows in twips from the primary
-// screen's top-left corner; Qt places them in pixels of the virtual desktop.
+// Twips and pixels on a screen (the monitor that holds the charm, monitors.cpp). The program places its
+// windows in twips from that screen's top-left corner; Qt places them in pixels of the virtual desktop.
 //
 // Implemented:
 // - twips per pixel from the logical DPI (1440 / dpi: 15 at 96 dpi, 12 at 120 dpi)
-// - twips to pixels with ties-to-even rounding, offset by the primary screen's origin
+// - twips to pixels with ties-to-even rounding, offset by the screen's origin
 // - the two floor-line metrics split from the bottom edge of the area panels leave free
 #pragma once
 
 #include <QPoint>
 #include <QRect>
 
+class QScreen;
+
 #include "platform/types.h"
 
 namespace zumbelo::platform::qt {
 
 struct ScreenMetrics {
-  QRect geometry;   // the primary screen, pixels of the virtual desktop
+  QRect geometry;   // the screen, pixels of the virtual desktop
   QRect available;  // the part of it that panels leave free
   double dpiX = 96;
   double dpiY = 96;
@@ -24,7 +26,8 @@ struct ScreenMetrics {
   double twipsPerPixelY() const;
 };
 
-// Reads the primary screen afresh; a fixed 1024 x 768 at 96 dpi when there is no screen at all.
+// Reads the screen afresh; a fixed 1024 x 768 at 96 dpi when there is no screen at all.
+ScreenMetrics ScreenMetricsOf(const QScreen* screen);
 ScreenMetrics PrimaryScreenMetrics();
 
 double TwipsPerPixel(double dpi);

@@ -54,7 +54,9 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
   const QPoint moved = RunMoveLoop(window->widget(), x11_);
   moving_ = false;
   // The move's nested loop may have let the window go; only a window still there hears of its move.
-  if (!moved.isNull() && findWindow(hWnd) == window) events.onMovedBySystem(moved.x(), moved.y());
+  if (moved.isNull() || findWindow(hWnd) != window) return 0;
+  const QPoint heard = followMove(window->widget(), moved);
+  if (!heard.isNull()) events.onMovedBySystem(heard.x(), heard.y());
   return 0;
 }
 

@@ -394,6 +394,36 @@ def no_japanese_font(program_path, artifacts):
                f"the program said: {errors!r}")
 
 
+SECONDARY = (800, 600, SCREEN[0], 0)  # right of the primary, smaller: a gap below it
+
+
+def two_monitors(program_path, artifacts):
+    """Dragged onto a smaller second monitor, the charm draws there: the bean's walls and floor and the
+    slip follow that monitor, whose free area has no panel."""
+    primary = SCREEN + (0, 0)
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL, monitors=[primary, SECONDARY]) as d:
+        p = Program(d, program_path)
+        w, h, left, top = SECONDARY
+        x, y = d.position(p.charm)
+        target = (left + w // 2 - 16, top + h // 2 - 30)
+        p.drag(target[0] - x, target[1] - y)
+        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5)
+        time.sleep(0.3)
+        p.pick_category()
+        slip_window = d.window_named("frmDish")
+        floor = top + h
+        wait_for("the slip on the second monitor's floor",
+                 lambda: d.viewable(slip_window) and d.position(slip_window)[1] + 112 == floor, timeout=30)
+        sx, sy = d.position(slip_window)
+        # The slip stands where the bean burst, and the bean stayed between the second monitor's edges.
+        expect(left <= sx <= left + w - 20, f"the slip at {sx} is not over the second monitor")
+        wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        d.screenshot(os.path.join(artifacts, "second-monitor.png"), crop=(left, top, w, h))
+        p.press(1)  # the next press puts the slip away
+        wait_for("the slip to go", lambda: not d.viewable(slip_window))
+        p.terminate()
+
+
 SCENARIOS = {
     "scene": scene,
     "menu": menu,
@@ -405,6 +435,7 @@ SCENARIOS = {
     "second_instance": second_instance,
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
+    "two_monitors": two_monitors,
 }
 
 if __name__ == "__main__":

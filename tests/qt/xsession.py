@@ -41,22 +41,30 @@ WINDOW_MANAGERS = {
 
 
 class Desktop:
-    def __init__(self, window_manager="openbox", panel_height=0, panel_edge="bottom"):
-        """window_manager: a name from WINDOW_MANAGERS, True for openbox, or None/False for none."""
+    def __init__(self, window_manager="openbox", panel_height=0, panel_edge="bottom", monitors=None):
+        """window_manager: a name from WINDOW_MANAGERS, True for openbox, or None/False for none.
+        monitors: (width, height, x, y) of each RandR monitor, the first the primary; the default is one
+        monitor of SCREEN. Several monitors run on Xvnc, which can split its screen into them."""
         self.processes = []
         self.runtime_dir = tempfile.mkdtemp(prefix="zumbelo-xdg-")  # 0700, as Qt wants it
         try:
-            self._open(window_manager, panel_height, panel_edge)
+            self._open(window_manager, panel_height, panel_edge, monitors)
         except BaseException:
             self.close()
             raise
 
-    def _open(self, window_manager, panel_height, panel_edge):
+    def _open(self, window_manager, panel_height, panel_edge, monitors):
         read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if monitors:
+            width = max(w + x for (w, h, x, y) in monitors)
+            height = max(h + y for (w, h, x, y) in monitors)
+            argv = ["Xvnc", "-displayfd", str(write_fd), "-geometry", f"{width}x{height}", "-depth", "24",
+                    "-SecurityTypes", "None", "-rfbport", "-1", "-nolisten", "tcp"]
+        else:
+            argv = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                    "-nolisten", "tcp", "-noreset"]
+        xvfb = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_fd)
         with os.fdopen(read_fd) as reader:
@@ -69,6 +77,12 @@ class Desktop:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.x = display.Display(self.name)
         self.root = self.x.screen().root
+        for i, (w, h, x, y) in enumerate(monitors or ()):
+            # The primary takes over Xvnc's one output, so that it is the only monitor besides these.
+            output = subprocess.run(["xrandr", "--listmonitors"], env=self.env, capture_output=True,
+                                    text=True, check=True).stdout.split()[-1] if i == 0 else "none"
+            subprocess.run(["xrandr", "--setmonitor", f"monitor{i}", f"{w}/{w // 4}x{h}/{h // 4}+{x}+{y}",
+                            output], env=self.env, check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
         if window_manager:
             if window_manager is True:
                 window_manager = "openbox"
