@@ -25,3 +25,7 @@ fi
 screenshot=build/zumbelo-screenshot.png
 scripts/xvfb-session.sh "$screenshot" 5 "$program"
 echo "No display here: Zumbelo ran for 5 seconds on a private X server. Its desktop: $screenshot"
+# Then one whole draw, scripted as a user would make it, as an animation and a still of each stage.
+pictures=build/pictures
+/usr/bin/python3 tools/record_draw.py "$program" "$pictures" >/dev/null
+echo "A draw there: $pictures/draw.gif, and its stages: $pictures/{menu,shake,bean,sparks,slip}.png"
