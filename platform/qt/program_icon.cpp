@@ -3,28 +3,19 @@
 #include <QGuiApplication>
 #include <QPixmap>
 
+#include "platform/common/icon_image.h"
 #include "platform/qt/qt_objects.h"
 
 namespace zumbelo::platform::qt {
 
 QImage IconImage(const Picture& picture, int size) {
-  const QImage image = PictureImage(picture).convertToFormat(QImage::Format_ARGB32);
-  if (image.isNull() || size <= 0) return {};
-  QImage scaled(size, size, QImage::Format_ARGB32);
-  // Each target pixel takes the source pixel under its centre, so no colour is mixed into a new one.
-  for (int y = 0; y < size; ++y) {
-    const int sy = (2 * y + 1) * image.height() / (2 * size);
-    for (int x = 0; x < size; ++x) {
-      const int sx = (2 * x + 1) * image.width() / (2 * size);
-      scaled.setPixel(x, y, image.pixel(sx, sy));
-    }
-  }
-  return scaled;
+  if (size <= 0) return {};
+  return PictureImage(ScaledIcon(picture, size)).convertToFormat(QImage::Format_ARGB32);
 }
 
 QIcon WindowIcon(const Picture& picture) {
   QIcon icon;
-  for (const int size : kWindowIconSizes) icon.addPixmap(QPixmap::fromImage(IconImage(picture, size)));
+  for (const int size : kIconSizes) icon.addPixmap(QPixmap::fromImage(IconImage(picture, size)));
   return icon;
 }
 

@@ -9,18 +9,15 @@
 
 #include <QIcon>
 #include <QImage>
-#include <array>
 
 #include "platform/types.h"
 
 namespace zumbelo::platform::qt {
 
-inline constexpr std::array kWindowIconSizes{16, 32, 48};
-
-// The picture as a size x size image: whole pixels repeated or dropped, never blended.
+// The picture as a size x size image, scaled as platform/common/icon_image.h says.
 QImage IconImage(const Picture& picture, int size);
 
-// The picture as a window icon at each of kWindowIconSizes.
+// The picture as a window icon at each of platform/common's kIconSizes.
 QIcon WindowIcon(const Picture& picture);
 
 // Makes the picture the icon of every window the application shows. Needs the QApplication.

@@ -51,14 +51,29 @@ Dib::Dib(const Picture& picture) : width_(picture.width), height_(picture.height
   pixels_.reserve(picture.pixels.size());
   for (const Rgb& p : picture.pixels)
     pixels_.push_back(std::uint32_t{p.b} | std::uint32_t{p.g} << 8 | std::uint32_t{p.r} << 16);
+  if (picture.clear.empty()) return;
+  mask_.resize(pixels_.size(), 0);
+  for (std::size_t i = 0; i < pixels_.size(); ++i) {
+    if (!picture.clear[i]) continue;
+    mask_[i] = 0xFFFFFF;
+    pixels_[i] = 0;
+  }
 }
 
 void Dib::draw(HDC dc, int x, int y, const Scale& scale) const {
   if (width_ <= 0 || height_ <= 0) return;
   // Whole logical pixels to whole device pixels, no blending: crisp at every scale.
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, x, y, scale.device(width_), scale.device(height_), 0, 0, width_, height_, pixels_.data(),
-                &info_, DIB_RGB_COLORS, SRCCOPY);
+  const int w = scale.device(width_);
+  const int h = scale.device(height_);
+  if (mask_.empty()) {
+    StretchDIBits(dc, x, y, w, h, 0, 0, width_, height_, pixels_.data(), &info_, DIB_RGB_COLORS, SRCCOPY);
+    return;
+  }
+  // The mask keeps the background where the picture is clear and blacks out the rest; the colours,
+  // black where clear, are then laid over it.
+  StretchDIBits(dc, x, y, w, h, 0, 0, width_, height_, mask_.data(), &info_, DIB_RGB_COLORS, SRCAND);
+  StretchDIBits(dc, x, y, w, h, 0, 0, width_, height_, pixels_.data(), &info_, DIB_RGB_COLORS, SRCPAINT);
 }
 
 SIZE MeasureText(HDC dc, HFONT font, std::wstring_view text) {

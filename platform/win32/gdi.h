@@ -3,7 +3,8 @@
 // Implemented:
 // - fonts: the program's face name, points at the screen's real DPI (9 pt is 12 px at 96 dpi, 24 px at
 //   192 dpi), bold, character set; Windows resolves a face that is not installed by its own substitutes
-// - pictures: the core's 24-bit pixels as a top-down 32-bit DIB, stretched nearest-neighbour
+// - pictures: the core's 24-bit pixels as a top-down 32-bit DIB, stretched nearest-neighbour; masked
+//   pixels (the icon's ground) let the background show, through an AND mask and an OR of the colours
 // - solid pens with flat ends, and text measured in a font
 #pragma once
 
@@ -52,6 +53,7 @@ class Dib {
  private:
   BITMAPINFO info_{};
   std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> mask_;  // white where the picture is clear; empty when nothing is
   int width_ = 0;
   int height_ = 0;
 };

@@ -53,9 +53,16 @@ for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
 done
 wineserver -w
 
+desktop_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null; }
+desktop_dpi 96
+
 cd "$root"
 status=0
 ctest --output-on-failure --parallel "$(nproc)" || status=$?
+# The program's windows and a whole draw again at 200 %: Wine takes the scale from the registry.
+desktop_dpi 192
+ZUMBELO_EXPECT_DPI=192 ctest --output-on-failure -R '^(RunningProgram\.|EndToEnd\.ADraw)' || status=$?
+desktop_dpi 96
 
 # The screenshots the tests took, as PNG, also when a test failed.
 for bmp in windows-screenshots/*.bmp; do

@@ -65,14 +65,38 @@ class RunningProgram : public ::testing::Test {
   Program program_{platform_};
 };
 
-TEST_F(RunningProgram, CharmIsCutToItsOutlineAndStandsTopmost) {
+// The scale the test desktop runs at: 100 % unless the run asks for another (ZUMBELO_EXPECT_DPI).
+UINT ExpectedDpi() {
+  wchar_t value[16] = {};
+  if (GetEnvironmentVariableW(L"ZUMBELO_EXPECT_DPI", value, 16) == 0) return USER_DEFAULT_SCREEN_DPI;
+  return static_cast<UINT>(_wtoi(value));
+}
+
+// The outline as the screen shows it at `dpi`: each of its pixels as dpi / 96 pixels a side.
+HRGN ScaledOutline(const RgnShape& record, UINT dpi) {
+  std::vector<RECT> rects;
+  for (std::uint32_t i = 0; i < record.nCount; ++i) {
+    const Rect32& r = record.Buffer[i];
+    rects.push_back({MulDiv(r.left, static_cast<int>(dpi), 96), MulDiv(r.top, static_cast<int>(dpi), 96),
+                     MulDiv(r.right, static_cast<int>(dpi), 96),
+                     MulDiv(r.bottom, static_cast<int>(dpi), 96)});
+  }
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : rects) {
+    HRGN part = CreateRectRgnIndirect(&r);
+    CombineRgn(region, region, part, RGN_OR);
+    DeleteObject(part);
+  }
+  return region;
+}
+
+TEST_F(RunningProgram, CharmIsCutToItsOutlineAtTheScreensScaleAndStandsTopmost) {
+  const UINT dpi = GetDpiForWindow(Charm());
+  ASSERT_EQ(dpi, ExpectedDpi());
   RgnShape record;
   FillRgnCharmTablet(record);
-  HRGN expected =
-      ::ExtCreateRegion(nullptr, record.dwSize + record.nRgnSize, reinterpret_cast<const RGNDATA*>(&record));
-  ASSERT_NE(expected, nullptr);
+  HRGN expected = ScaledOutline(record, dpi);
   HRGN actual = CreateRectRgn(0, 0, 0, 0);
-  ASSERT_EQ(GetDpiForWindow(Charm()), 96u) << "the outline is compared at 100 %";
   ASSERT_NE(GetWindowRgn(Charm(), actual), ERROR);
   EXPECT_TRUE(EqualRgn(actual, expected));
   DeleteObject(actual);
@@ -82,8 +106,10 @@ TEST_F(RunningProgram, CharmIsCutToItsOutlineAndStandsTopmost) {
   EXPECT_NE(GetWindowLongPtrW(Charm(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   RECT r;
   GetWindowRect(Charm(), &r);
-  EXPECT_EQ(r.right - r.left, 33);  // 495 x 915 twips
-  EXPECT_EQ(r.bottom - r.top, 61);
+  // 495 x 915 twips are 33 x 61 logical pixels, whatever the scale.
+  EXPECT_EQ(r.right - r.left, MulDiv(33, static_cast<int>(dpi), 96));
+  EXPECT_EQ(r.bottom - r.top, MulDiv(61, static_cast<int>(dpi), 96));
+  EXPECT_EQ(platform_.twipsPerPixelX(), 15);
 }
 
 TEST_F(RunningProgram, NoWindowHasATaskbarEntry) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +30,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr SIZE kCharmSize{33, 61};  // 495 x 915 twips at 15 twips a pixel
-constexpr SIZE kSlipSize{42, 112};  // 630 x 1680 twips
+// Device pixels at the desktop's scale: the program counts 15 twips a logical pixel, and a logical
+// pixel is dpi / 96 device pixels a side. This process sees device pixels too (EndToEnd's SetUp).
+SIZE Scaled(SIZE logical) {
+  const int dpi = static_cast<int>(GetDpiForSystem());
+  return {MulDiv(logical.cx, dpi, 96), MulDiv(logical.cy, dpi, 96)};
+}
+SIZE CharmSize() {
+  return Scaled({33, 61});  // 495 x 915 twips
+}
+SIZE SlipSize() {
+  return Scaled({42, 112});  // 630 x 1680 twips
+}
 
 std::wstring ExeDirectory() {
   wchar_t path[MAX_PATH];
@@ -93,6 +104,18 @@ SIZE SizeOf(HWND hwnd) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
+// What the program shows, for a failure's message.
+std::string Describe(DWORD pid) {
+  std::ostringstream text;
+  text << "dpi " << GetDpiForSystem() << "; visible:";
+  for (HWND hwnd : TopLevelWindowsOf(pid)) {
+    if (!IsWindowVisible(hwnd)) continue;
+    const SIZE s = SizeOf(hwnd);
+    text << ' ' << s.cx << 'x' << s.cy;
+  }
+  return text.str();
+}
+
 // A visible window of the program with this size, or none.
 HWND VisibleWindow(DWORD pid, const wchar_t* cls, SIZE size = {0, 0}) {
   for (HWND hwnd : TopLevelWindowsOf(pid)) {
@@ -122,7 +145,9 @@ void Screenshot(const std::string& name) {
                         0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
   const std::wstring dir = ExeDirectory() + L"..\\windows-screenshots\\";
   CreateDirectoryW(dir.c_str(), nullptr);
-  const std::wstring path = dir + std::wstring(name.begin(), name.end()) + L".bmp";
+  const UINT dpi = GetDpiForSystem();
+  const std::string stem = dpi == USER_DEFAULT_SCREEN_DPI ? name : name + "-" + std::to_string(dpi) + "dpi";
+  const std::wstring path = dir + std::wstring(stem.begin(), stem.end()) + L".bmp";
   std::ofstream out(path.c_str(), std::ios::binary);
   out.write(reinterpret_cast<const char*>(&file), sizeof file);
   out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
@@ -159,10 +184,11 @@ class Zumbelo {
     GetExitCodeProcess(process_.hProcess, &code);
     return code;
   }
-  HWND charm() const { return VisibleWindow(pid(), L"Zumbelo", kCharmSize); }
+  HWND charm() const { return VisibleWindow(pid(), L"Zumbelo", CharmSize()); }
   HWND waitForCharm() {
     HWND found = nullptr;
     WaitFor([&] { return (found = charm()) != nullptr; }, 20000);
+    if (found == nullptr) ADD_FAILURE() << "no charm: " << Describe(pid());
     if (found != nullptr)
       std::printf(
           "start to charm: %lld ms\n",
@@ -200,6 +226,7 @@ void PickExit(HWND menu) {
 
 class EndToEnd : public ::testing::Test {
  protected:
+  void SetUp() override { SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2); }
   void TearDown() override { SetDragSetting(before_); }
   // Starts from a known setting, read back from the profile.
   void StartWith(int setting) {
@@ -228,7 +255,7 @@ TEST_F(EndToEnd, ADrawRunsToTheRisenSlipAndTheMenusExitPutsTheSettingBack) {
   // The slip rises at the end of the draw and stays.
   HWND slip = nullptr;
   ASSERT_TRUE(
-      WaitFor([&] { return (slip = VisibleWindow(z.pid(), L"Zumbelo", kSlipSize)) != nullptr; }, 20000));
+      WaitFor([&] { return (slip = VisibleWindow(z.pid(), L"Zumbelo", SlipSize())) != nullptr; }, 20000));
   RECT last{};
   int still = 0;
   ASSERT_TRUE(WaitFor(

@@ -1,43 +1,19 @@
 // make-icon: writes the program icon as a Windows .ico file at 16, 32 and 48 pixels, from the pixel art
-// the program draws its version dialog's icon with. Runs on the build machine, so it knows nothing of
-// Windows: the file format is written out byte by byte.
+// the program draws its version dialog's icon with, scaled as every backend scales it. It runs on the
+// build machine, so it knows nothing of Windows: the file format is written out byte by byte.
 //   make-icon OUTPUT.ico
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <vector>
 
+#include "platform/common/icon_image.h"
 #include "shapes/pictures/pictures.h"
 
 namespace {
 
 using zumbelo::platform::Picture;
 using zumbelo::platform::Rgb;
-
-// The drawing is 32 pixels square. Halving averages each 2 x 2 block, so thin strokes stay visible as
-// greys; 48 pixels repeat pixels nearest-neighbour, as the program scales its pictures.
-Picture Resized(const Picture& art, int size) {
-  Picture out{art.id, size, size, {}};
-  out.pixels.reserve(static_cast<std::size_t>(size * size));
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      if (size * 2 == art.width) {
-        int r = 0, g = 0, b = 0;
-        for (int dy = 0; dy < 2; ++dy) {
-          for (int dx = 0; dx < 2; ++dx) {
-            const Rgb p = art.at(2 * x + dx, 2 * y + dy);
-            r += p.r, g += p.g, b += p.b;
-          }
-        }
-        out.pixels.push_back({static_cast<std::uint8_t>((r + 2) / 4), static_cast<std::uint8_t>((g + 2) / 4),
-                              static_cast<std::uint8_t>((b + 2) / 4)});
-      } else {
-        out.pixels.push_back(art.at(x * art.width / size, y * art.height / size));
-      }
-    }
-  }
-  return out;
-}
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
@@ -48,8 +24,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v >> 16);
 }
 
-// One icon image: a BITMAPINFOHEADER of twice the height, 32-bit pixels bottom-up, then the AND mask
-// (all zero: the alpha channel says every pixel is opaque).
+// One icon image: a BITMAPINFOHEADER of twice the height, 32-bit pixels bottom-up whose alpha clears the
+// masked ground, then the AND mask that says the same to systems that ignore alpha.
 std::vector<std::uint8_t> IconImage(const Picture& p) {
   std::vector<std::uint8_t> out;
   const std::uint32_t maskRow = ((static_cast<std::uint32_t>(p.width) + 31) / 32) * 4;
@@ -65,10 +41,15 @@ std::vector<std::uint8_t> IconImage(const Picture& p) {
   for (int y = p.height - 1; y >= 0; --y) {
     for (int x = 0; x < p.width; ++x) {
       const Rgb c = p.at(x, y);
-      out.insert(out.end(), {c.b, c.g, c.r, 0xFF});
+      out.insert(out.end(), {c.b, c.g, c.r, static_cast<std::uint8_t>(p.isClear(x, y) ? 0 : 0xFF)});
     }
   }
-  out.insert(out.end(), maskRow * static_cast<std::size_t>(p.height), 0);
+  for (int y = p.height - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(maskRow, 0);
+    for (int x = 0; x < p.width; ++x)
+      if (p.isClear(x, y)) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    out.insert(out.end(), row.begin(), row.end());
+  }
   return out;
 }
 
@@ -81,18 +62,18 @@ int main(int argc, char** argv) {
   }
   const Picture& art = zumbelo::ProgramIcon();
   std::vector<std::vector<std::uint8_t>> images;
-  for (const int size : {16, 32, 48})
-    images.push_back(IconImage(size == art.width ? art : Resized(art, size)));
+  for (const int size : zumbelo::platform::kIconSizes)
+    images.push_back(IconImage(zumbelo::platform::ScaledIcon(art, size)));
 
   std::vector<std::uint8_t> file;
   Put16(file, 0);
   Put16(file, 1);  // an icon
   Put16(file, static_cast<std::uint32_t>(images.size()));
   std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
-  const int sizes[] = {16, 32, 48};
   for (std::size_t i = 0; i < images.size(); ++i) {
-    file.push_back(static_cast<std::uint8_t>(sizes[i]));
-    file.push_back(static_cast<std::uint8_t>(sizes[i]));
+    const auto size = static_cast<std::uint8_t>(zumbelo::platform::kIconSizes[i]);
+    file.push_back(size);
+    file.push_back(size);
     file.push_back(0);  // no palette
     file.push_back(0);
     Put16(file, 1);
