@@ -59,9 +59,12 @@ void frmBean::Timer1_Timer() {
     return;
   }
 
-  SetTop(single(Top() + kFallPx * py));
+  const float before = Top();
+  SetTop(single(before + kFallPx * py));
   const float threshold = single(FloorY(s) - double{Height()} + 3 * py);
-  if (threshold > Top()) return;
+  // Far enough from the screen (a charm dragged off it) a step is below a float's resolution: a bean
+  // that no longer moves is as good as landed, or it would fall for ever.
+  if (threshold > Top() && Top() != before) return;
 
   // Landed: rest on the floor line, then get thrown up as high as the charm stands above it.
   SetTop(single(FloorY(s) - double{Height()}));

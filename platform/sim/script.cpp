@@ -43,12 +43,13 @@ std::optional<std::vector<T>> Numbers(std::string_view s, char sep, std::size_t 
 
 // What a desktop can be. The tool refuses anything else before it runs: no real screen shows it, and the
 // program's pixel arithmetic has no meaning there (a pixel smaller than a twip rounds to no pixel).
-constexpr int kMinScreenPx = 320;         // the smallest screens desktops run on
+constexpr int kMinScreenPx = 240;         // the smallest screens desktops run on: 320x240 either way up
 constexpr int kMaxScreenPx = 32767;       // the largest coordinate X11 and Windows windows take
 constexpr float kMinTwipsPerPixel = 1;    // 1440 dpi
 constexpr float kMaxTwipsPerPixel = 100;  // 14.4 dpi
 constexpr std::int32_t kMaxMetricPx = 32767;
 constexpr float kMaxGlyphTwips = 100000;
+constexpr std::int32_t kMaxDragPx = 32767;  // no pointer moves farther in one drag
 
 // The names the program gives its windows: the default instances, the beans and the twenty sparks.
 bool IsWindowName(std::string_view name) {
@@ -79,7 +80,7 @@ std::string ApplyOption(SimOptions& o, const std::string& name, const std::strin
   if (name == "--screen") {
     auto v = Numbers<int>(value, 'x', 2);
     if (!v || !Within((*v)[0], kMinScreenPx, kMaxScreenPx) || !Within((*v)[1], kMinScreenPx, kMaxScreenPx))
-      return "--screen wants WxH in pixels, each from 320 to 32767, e.g. 1024x768";
+      return "--screen wants WxH in pixels, each from 240 to 32767, e.g. 1024x768";
     o.screenWidthPx = (*v)[0];
     o.screenHeightPx = (*v)[1];
   } else if (name == "--tpp") {
@@ -152,7 +153,8 @@ std::optional<Action> ParseAction(const std::string& text) {
     a.item = arg;
   } else if (verb == "drag" && hasArg) {
     auto v = Numbers<std::int32_t>(arg, ',', 2);
-    if (!v) return std::nullopt;
+    if (!v || !Within((*v)[0], -kMaxDragPx, kMaxDragPx) || !Within((*v)[1], -kMaxDragPx, kMaxDragPx))
+      return std::nullopt;
     a.kind = ActionKind::Drag;
     a.a = (*v)[0];
     a.b = (*v)[1];

@@ -205,7 +205,8 @@ void SimPlatform::runAction(const Action& action, Context context) {
   switch (action.kind) {
     case ActionKind::Press: {
       SimWindow* charm = windowByName("frmHand");
-      if (context == Context::Modal || !charm || !charm->isVisible()) return skip(action);
+      if (context == Context::Modal || !charm || !charm->isVisible() || !onScreen(*charm))
+        return skip(action);
       write(line("press").str("win", charm->name()).num("button", std::int64_t{action.a}));
       charm->events_.onMouseDown(static_cast<std::int16_t>(action.a));
       return;
@@ -295,6 +296,13 @@ bool SimPlatform::failsNow(std::string_view call) {
   if (it == callCounts_.end()) it = callCounts_.emplace(std::string(call), 0).first;
   ++it->second;
   return options_.failCall == call && it->second == options_.failOnCall;
+}
+
+// A window dragged wholly off the screen is out of the pointer's reach.
+bool SimPlatform::onScreen(const SimWindow& w) {
+  const TwipsRect& r = w.rect();
+  return double{r.left} + r.width > 0 && r.left < screenWidth() && double{r.top} + r.height > 0 &&
+         r.top < screenHeight();
 }
 
 SimWindow* SimPlatform::windowByHandle(NativeHandle h) const {

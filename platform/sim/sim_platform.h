@@ -11,6 +11,7 @@
 // - input actions after a wait are delivered by the program's own pumps once the clock has passed the
 //   wait's end, as a real desktop delivers input during animations
 // - the desktop closing one window (close:WIN); a modal dialog keeps it from the other windows
+// - a press needs the charm on the screen: dragged wholly off it, the pointer cannot reach it
 #pragma once
 
 #include <cstdint>
@@ -111,6 +112,7 @@ class SimPlatform final : public Platform {
 
   bool failsNow(std::string_view call);
   SimWindow* windowByHandle(NativeHandle h) const;
+  bool onScreen(const SimWindow& w);
   SimWindow* windowByName(std::string_view name) const;
   // Runs one action; gives false when the action could not run in this context.
   void runAction(const Action& action, Context context);
