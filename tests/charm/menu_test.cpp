@@ -80,15 +80,12 @@ TEST(Menu, PopupShowsTheRootsItemsAndTheHolderStaysHidden) {
   session.Run();
   const auto popups = session.Lines("popup");
   ASSERT_EQ(popups.size(), 2u);
-  for (const std::string& line : popups)
-    EXPECT_NE(line.find("\"items\":[\"mURANAI\",\"gogo(0)\",\"gogo(1)\",\"gogo(2)\",\"gogo(3)\",\"gogo(4)\","
-                        "\"sep003\",\"mver\",\"sep001\",\"mend\"]"),
-              std::string::npos)
-        << line;
+  const std::vector<std::string> items{"mURANAI", "gogo(0)", "gogo(1)", "gogo(2)", "gogo(3)",
+                                       "gogo(4)", "sep003",  "mver",    "sep001",  "mend"};
+  for (const std::string& line : popups) EXPECT_EQ(test::Record(line)["items"], items) << line;
   // Loaded at the first popup, kept for the second, never shown.
   int loads = 0;
-  for (const std::string& line : session.Lines("load"))
-    loads += line.find("\"frmMenu\"") != std::string::npos;
+  for (const std::string& line : session.Lines("load")) loads += test::WinOf(line) == "frmMenu";
   EXPECT_EQ(loads, 1);
   const auto* holder = session.sim().findWindow("frmMenu");
   ASSERT_NE(holder, nullptr);

@@ -12,20 +12,14 @@ namespace zumbelo {
 namespace {
 
 using test::HasOp;
+using test::Is;
+using test::OpOf;
 using test::SimSession;
+using test::TimeOf;
 
 // Startup draws one value to place the bean (0 keeps it clear of the slip); the draw takes the next.
 const std::vector<std::string> kOptions{"--rnd", "0,0.5"};
 constexpr platform::TwipsRect kCharmAtStart{7432, 8325, 495, 915};
-
-std::string OpOf(const std::string& line) {
-  const auto at = line.find("\"op\":\"") + 6;
-  return line.substr(at, line.find('"', at) - at);
-}
-
-long TimeOf(const std::string& line) {
-  return std::stol(line.substr(line.find("\"t\":") + 4));
-}
 
 // When a draw's handler returns and when its slip starts to rise, on the virtual clock.
 struct DrawTimes {
@@ -41,10 +35,9 @@ const DrawTimes& TimesOfADraw() {
     session.Run();
     DrawTimes t;
     for (const std::string& line : session.Lines()) {
-      if (!t.handlerReturned && line.find("\"win\":\"Beans(1)\",\"enabled\":true") != std::string::npos)
+      if (!t.handlerReturned && Is(line, "timer", "Beans(1)") && test::Record(line)["enabled"] == true)
         t.handlerReturned = TimeOf(line);
-      if (!t.riseStarted && line.find("\"op\":\"show\",\"win\":\"frmDish\"") != std::string::npos)
-        t.riseStarted = TimeOf(line);
+      if (!t.riseStarted && Is(line, "show", "frmDish")) t.riseStarted = TimeOf(line);
     }
     return t;
   }();
@@ -113,9 +106,8 @@ TEST_P(CharmPressTest, HidesTheSlipThenMenusOrDrags) {
   // The press under test is the last one delivered; a busy charm may get it from a pump mid-draw.
   auto press = std::find_if(lines.rbegin(), lines.rend(), [](const auto& l) { return HasOp(l, "press"); });
   ASSERT_NE(press, lines.rend());
-  const bool slipWasUp = std::any_of(press + 1, lines.rend(), [](const std::string& l) {
-    return l.find("\"op\":\"show\",\"win\":\"frmDish\"") != std::string::npos;
-  });
+  const bool slipWasUp =
+      std::any_of(press + 1, lines.rend(), [](const std::string& l) { return Is(l, "show", "frmDish"); });
   EXPECT_EQ(slipWasUp, c.before == Before::SlipShown || c.before == Before::BusyRising);
   lines.erase(std::next(press).base());
 
@@ -133,7 +125,7 @@ TEST_P(CharmPressTest, HidesTheSlipThenMenusOrDrags) {
   }
   for (std::size_t i = before.size(); i < lines.size(); ++i)
     if (HasOp(lines[i], "hide")) {
-      EXPECT_NE(lines[i].find("frmDish"), std::string::npos) << lines[i];
+      EXPECT_EQ(test::WinOf(lines[i]), "frmDish") << lines[i];
     }
 
   EXPECT_EQ(session.sim().findWindow("frmDish")->isVisible(), c.slipVisibleAfter);

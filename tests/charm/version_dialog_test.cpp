@@ -17,8 +17,7 @@ using test::SimSession;
 
 std::size_t CountOf(const std::vector<std::string>& lines, const std::string& op, const std::string& win) {
   std::size_t n = 0;
-  for (const std::string& line : lines)
-    n += HasOp(line, op) && line.find("\"win\":\"" + win + "\"") != std::string::npos;
+  for (const std::string& line : lines) n += test::Is(line, op, win);
   return n;
 }
 
@@ -135,8 +134,7 @@ TEST_P(DialogCloseTest, UnloadsAndTheNextOpeningLoadsAfresh) {
   // Each opening is unloaded before the next loads.
   std::vector<std::string> order;
   for (const std::string& line : lines)
-    if (line.find("\"win\":\"frm_Version\"") != std::string::npos &&
-        (HasOp(line, "load") || HasOp(line, "unload")))
+    if (test::WinOf(line) == "frm_Version" && (HasOp(line, "load") || HasOp(line, "unload")))
       order.push_back(HasOp(line, "load") ? "load" : "unload");
   EXPECT_EQ(order, (std::vector<std::string>{"load", "unload", "load", "unload"}));
   EXPECT_EQ(session.sim().findWindow("frm_Version"), nullptr);
@@ -156,7 +154,7 @@ TEST_P(ExitTest, EndsTheProcessWithTheDragSettingRestored) {
   EXPECT_EQ(session.sim().dragFullWindows(), GetParam());
   const auto spi = session.Lines("spi");
   ASSERT_EQ(spi.size(), 3u);
-  EXPECT_NE(spi.back().find("\"action\":\"set\",\"value\":" + before), std::string::npos);
+  EXPECT_TRUE(test::HasFields(spi.back(), {{"action", "set"}, {"value", GetParam()}})) << spi.back();
   EXPECT_EQ(session.Lines("popup").size(), 1u);  // nothing ran after the exit
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "app/scene.h"
@@ -79,6 +80,10 @@ struct FlightCase {
   int stopTick;
 };
 
+void PrintTo(const FlightCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BeanFlightTest : public ::testing::TestWithParam<FlightCase> {};
 
 // FloorY = 10800 at 15 twips per pixel; the bean is 300 x 300.
@@ -150,6 +155,10 @@ struct WallCase {
   float xSpeed;
   float wallLeft;  // where the bean is put on the first tick
 };
+
+void PrintTo(const WallCase& c, std::ostream* os) {
+  *os << "from " << c.startLeft << " at " << c.xSpeed;
+}
 
 class BeanWallTest : public ::testing::TestWithParam<WallCase> {};
 

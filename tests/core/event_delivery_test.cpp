@@ -92,8 +92,7 @@ TEST(CloseRequest, MidAnimationEndsCleanlyWithTheSettingRestored) {
   // The burst had begun, and the slip never rose.
   EXPECT_FALSE(session.Lines("backcolor").empty());
   EXPECT_TRUE(session.scene().Busy);
-  const auto spi = session.Lines("spi");
-  EXPECT_NE(spi.back().find("\"action\":\"set\",\"value\":0"), std::string::npos);
+  EXPECT_TRUE(test::HasFields(session.Lines("spi").back(), {{"action", "set"}, {"value", 0}}));
 }
 
 TEST(CloseRequest, WhileTheBeanBouncesEndsBetweenTwoSteps) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/scene.h"
@@ -24,6 +25,10 @@ struct FadeCase {
   int fall;
   int deathStep;
 };
+
+void PrintTo(const FadeCase& c, std::ostream* os) {
+  *os << "fall " << c.fall;
+}
 
 class SparkFadeTest : public ::testing::TestWithParam<FadeCase> {};
 
@@ -71,6 +76,10 @@ struct EdgeCase {
   double y;
   bool alive;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SparkEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 
@@ -122,6 +131,10 @@ struct JitterCase {
   int offset;  // stored angle minus base angle
 };
 
+void PrintTo(const JitterCase& c, std::ostream* os) {
+  *os << "r1 " << c.r1 << ", r2 " << c.r2;
+}
+
 class BurstAngleTest : public ::testing::TestWithParam<JitterCase> {};
 
 TEST_P(BurstAngleTest, StoresTheJitteredAngleRoundedToEven) {
@@ -149,18 +162,17 @@ TEST(Burst, ArmsSlotsOneToTenAndDrawsTheFirstFrameOnTheCentre) {
   }
   // The first geom and colour of each spark after its shape: its top-left corner on the centre.
   for (int slot = 1; slot <= 10; ++slot) {
-    const std::string win = "\"win\":\"Dots(" + std::to_string(slot) + ")\"";
-    std::string firstMove, firstColour;
-    for (const std::string& line : session.Lines()) {
-      if (line.find(win) == std::string::npos) continue;
-      if (firstMove.empty() && test::HasOp(line, "geom") &&
-          line.find("\"width\":165,\"height\":165") != std::string::npos &&
-          line.find("\"left\":0,") == std::string::npos)
-        firstMove = line;
-      if (firstColour.empty() && test::HasOp(line, "backcolor")) firstColour = line;
+    nlohmann::json firstMove, firstColour;
+    for (const std::string& line : test::LinesOf(session.Lines(), "Dots(" + std::to_string(slot) + ")")) {
+      const nlohmann::json record = test::Record(line);
+      if (firstMove.is_null() && record["op"] == "geom" && record["width"] == 165 &&
+          record["height"] == 165 && record["left"] != 0)
+        firstMove = record;
+      if (firstColour.is_null() && record["op"] == "backcolor") firstColour = record;
     }
-    EXPECT_NE(firstMove.find("\"left\":7000.25,\"top\":9000.5"), std::string::npos) << firstMove;
-    EXPECT_NE(firstColour.find("\"rgb\":[248,248,248]"), std::string::npos) << firstColour;
+    EXPECT_EQ(firstMove["left"], 7000.25) << firstMove;
+    EXPECT_EQ(firstMove["top"], 9000.5) << firstMove;
+    EXPECT_EQ(firstColour["rgb"], (std::vector<int>{248, 248, 248})) << firstColour;
     EXPECT_FALSE(scene.Dots[slot]->Flag);
     EXPECT_FALSE(session.sim().findWindow("Dots(" + std::to_string(slot) + ")")->isVisible());
   }
@@ -170,6 +182,10 @@ struct CategoryCase {
   int category;
   int sparkShape;
 };
+
+void PrintTo(const CategoryCase& c, std::ostream* os) {
+  *os << "category " << c.category;
+}
 
 class BurstShapeTest : public ::testing::TestWithParam<CategoryCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 #include "app/scene.h"
@@ -19,6 +20,10 @@ struct FloorCase {
   std::int32_t cyCaption;
   std::int32_t floorY;
 };
+
+void PrintTo(const FloorCase& c, std::ostream* os) {
+  *os << c.cyFullScreen << "+" << c.cyCaption << " px at " << c.tpp;
+}
 
 class FloorYTest : public ::testing::TestWithParam<FloorCase> {};
 
@@ -38,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FloorYTest,
                          ::testing::Values(FloorCase{15, 719, 19, 11070},  // 96 dpi
                                            FloorCase{12, 719, 19, 8856},   // 120 dpi
                                            // 738 * 14.5 = 10701 exactly; 739 * 14.5 = 10715.5 ties to even.
-                                           FloorCase{14.5f, 720, 18, 10701},
-                                           FloorCase{14.5f, 720, 19, 10716},
+                                           FloorCase{14.5f, 720, 18, 10701}, FloorCase{14.5f, 720, 19, 10716},
                                            // Metrics near the 32-bit limit add without overflowing.
                                            FloorCase{15, 2147483647, 19, 2147483647}));
 
@@ -47,6 +51,10 @@ struct CentringCase {
   float width;
   float left;
 };
+
+void PrintTo(const CentringCase& c, std::ostream* os) {
+  *os << "width " << c.width;
+}
 
 class CentringTest : public ::testing::TestWithParam<CentringCase> {};
 

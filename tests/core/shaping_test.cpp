@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/scene.h"
 #include "effects/frm_bean.h"
 #include "shapes/rgn_proc.h"
@@ -15,6 +17,10 @@ struct SizeCase {
   float height;  // 0: the size stays as it was
   float width;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << "shape " << c.index;
+}
 
 class ApplyRgnSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -35,10 +41,11 @@ TEST_P(ApplyRgnSizeTest, SetsTheHeightThenTheWidth) {
     return;
   }
   ASSERT_EQ(geoms.size(), before + 2);
-  const std::string h = std::to_string(static_cast<int>(c.height));
-  const std::string w = std::to_string(static_cast<int>(c.width));
-  EXPECT_NE(geoms[before].find("\"width\":77,\"height\":" + h), std::string::npos) << geoms[before];
-  EXPECT_NE(geoms[before + 1].find("\"width\":" + w + ",\"height\":" + h), std::string::npos);
+  // The height first, then the width.
+  EXPECT_EQ(test::NumberOf(geoms[before], "width"), 77) << geoms[before];
+  EXPECT_EQ(test::NumberOf(geoms[before], "height"), c.height) << geoms[before];
+  EXPECT_EQ(test::NumberOf(geoms[before + 1], "width"), c.width) << geoms[before + 1];
+  EXPECT_EQ(test::NumberOf(geoms[before + 1], "height"), c.height) << geoms[before + 1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ApplyRgnSizeTest,
@@ -74,8 +81,7 @@ TEST(Shaping, EveryRecordGoesToTheRegionCallWithItsOwnByteCount) {
   for (int i = 0; i < 6; ++i) {
     ApplyRgnRegion(session.scene(), i, bean);
     auto regions = session.Lines("region");
-    EXPECT_NE(regions.back().find("\"bytes\":" + std::to_string(bytes[i])), std::string::npos)
-        << regions.back();
+    EXPECT_EQ(test::NumberOf(regions.back(), "bytes"), bytes[i]) << regions.back();
   }
 }
 

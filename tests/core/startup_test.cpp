@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "app/scene.h"
 #include "effects/frm_bean.h"
@@ -20,10 +21,7 @@ using test::SimSession;
 
 std::vector<std::string> WindowsOf(const std::vector<std::string>& lines) {
   std::vector<std::string> names;
-  for (const std::string& line : lines) {
-    auto at = line.find("\"win\":\"");
-    names.push_back(line.substr(at + 7, line.find('"', at + 7) - at - 7));
-  }
+  for (const std::string& line : lines) names.push_back(test::WinOf(line));
   return names;
 }
 
@@ -89,6 +87,10 @@ struct BandCase {
   bool redrawn;  // whether it falls in the band around the slip
 };
 
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << "x " << c.x;
+}
+
 class BeanBandTest : public ::testing::TestWithParam<BandCase> {};
 
 // x = floor(r * (15360 - 300)); the band is 6735 <= x < 8625 around the slip at 7365.
@@ -122,9 +124,9 @@ TEST_P(DragSettingTest, IsOnWhileRunningAndAsFoundAfter) {
   EXPECT_EQ(session.sim().dragFullWindows(), GetParam());
   auto spi = session.Lines("spi");
   ASSERT_EQ(spi.size(), 3u);
-  EXPECT_NE(spi[0].find("\"action\":\"get\",\"value\":" + before), std::string::npos);
-  EXPECT_NE(spi[1].find("\"action\":\"set\",\"value\":1"), std::string::npos);
-  EXPECT_NE(spi[2].find("\"action\":\"set\",\"value\":" + before), std::string::npos);
+  EXPECT_TRUE(test::HasFields(spi[0], {{"action", "get"}, {"value", GetParam()}})) << spi[0];
+  EXPECT_TRUE(test::HasFields(spi[1], {{"action", "set"}, {"value", 1}})) << spi[1];
+  EXPECT_TRUE(test::HasFields(spi[2], {{"action", "set"}, {"value", GetParam()}})) << spi[2];
 }
 
 INSTANTIATE_TEST_SUITE_P(Before, DragSettingTest, ::testing::Values(0, 1));
@@ -182,6 +184,10 @@ struct FailureCase {
   std::string message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.fail;
+}
+
 class ShapingFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ShapingFailureTest, TellsTheUserPutsTheSettingBackAndEnds) {
@@ -190,10 +196,10 @@ TEST_P(ShapingFailureTest, TellsTheUserPutsTheSettingBackAndEnds) {
   auto lines = session.Lines();
   auto box = session.Lines("msgbox");
   ASSERT_EQ(box.size(), 1u);
-  EXPECT_NE(box[0].find("\"text\":\"" + GetParam().message + "\",\"title\":\"Zumbelo\""), std::string::npos);
+  EXPECT_TRUE(test::HasFields(box[0], {{"text", GetParam().message}, {"title", "Zumbelo"}})) << box[0];
   ASSERT_GE(lines.size(), 3u);
   EXPECT_TRUE(HasOp(lines[lines.size() - 3], "msgbox"));
-  EXPECT_NE(lines[lines.size() - 2].find("\"op\":\"spi\",\"action\":\"set\",\"value\":0"), std::string::npos);
+  EXPECT_TRUE(test::HasFields(lines[lines.size() - 2], {{"op", "spi"}, {"action", "set"}, {"value", 0}}));
   EXPECT_TRUE(HasOp(lines.back(), "exit"));
   EXPECT_EQ(session.sim().dragFullWindows(), 0);
   EXPECT_TRUE(session.Lines("popup").empty());  // nothing ran after the failure

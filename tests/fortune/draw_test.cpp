@@ -13,7 +13,7 @@
 #include "effects/frm_bean.h"
 #include "fortune/frm_dish.h"
 #include "support/sim_session.h"
-#include "trace_fields.h"
+#include "support/trace_json.h"
 
 namespace zumbelo {
 namespace {
@@ -91,7 +91,7 @@ TEST(Draw, ReturnsWithTheBeanLaunchedAndTheSlipStillHidden) {
   ASSERT_GE(lines.size(), 4u);
   EXPECT_TRUE(Is(lines[lines.size() - 4], "show", "Beans(1)"));
   EXPECT_TRUE(Is(lines[lines.size() - 3], "timer", "Beans(1)"));
-  EXPECT_EQ(test::FieldOf(lines[lines.size() - 3], "enabled"), "true");
+  EXPECT_TRUE(test::HasFields(lines[lines.size() - 3], {{"enabled", true}})) << lines[lines.size() - 3];
   EXPECT_TRUE(HasOp(lines[lines.size() - 2], "pump"));
 }
 

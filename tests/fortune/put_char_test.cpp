@@ -6,7 +6,7 @@
 #include "app/scene.h"
 #include "charm/frm_menu.h"
 #include "draw_session.h"
-#include "trace_fields.h"
+#include "support/trace_json.h"
 
 namespace zumbelo {
 namespace {

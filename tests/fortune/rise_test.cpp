@@ -10,7 +10,7 @@
 #include "effects/frm_bean.h"
 #include "fortune/frm_dish.h"
 #include "fortune/slip.h"
-#include "trace_fields.h"
+#include "support/trace_json.h"
 
 namespace zumbelo {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <ostream>
 #include <string>
 
 #include "outline.h"
@@ -35,6 +36,10 @@ struct ExpectedRecord {
   std::uint32_t bytes;  // what ExtCreateRegion is handed: header and rectangles
   Rect32 bound;
 };
+
+void PrintTo(const ExpectedRecord& c, std::ostream* os) {
+  *os << "shape " << c.index;
+}
 
 class RgnRecordTest : public ::testing::TestWithParam<ExpectedRecord> {};
 

@@ -30,10 +30,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-bool HasOp(const std::string& line, const std::string& op) {
-  return line.find("\"op\":\"" + op + "\"") != std::string::npos;
-}
-
 std::vector<std::string> SimSession::Lines() const {
   return SplitLines(out_.str());
 }

@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "platform/sim/script.h"
 #include "platform/sim/sim_platform.h"
+#include "support/trace_json.h"
 
 namespace zumbelo::test {
 
@@ -38,6 +39,5 @@ class SimSession {
 };
 
 std::vector<std::string> SplitLines(const std::string& text);
-bool HasOp(const std::string& line, const std::string& op);
 
 }  // namespace zumbelo::test
