@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package BUILD_DIR/zumbelo_<version>_amd64.deb from the install rules and checks it
-# with lintian (no errors allowed). When the Windows build exists (build-windows/bin/zumbelo.exe), it
-# also zips the exe with a README into BUILD_DIR/zumbelo-<version>-windows.zip.
+# with lintian (no errors allowed). When the Windows build exists (build-windows/bin/zumbelo.exe, or
+# the exe ZUMBELO_WINDOWS_EXE names; empty for none), it also zips the exe with a README into
+# BUILD_DIR/zumbelo-<version>-windows.zip.
 #   package.sh [BUILD_DIR [CMAKE_OPTION ...]]     (build/ by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,8 +23,8 @@ lintian --fail-on error --tag-display-limit 0 "$deb" 2> >(grep -v 'running with 
 echo "Debian package: $deb"
 dpkg-deb --field "$deb" Depends
 
-exe=build-windows/bin/zumbelo.exe
-if [[ -f $exe ]]; then
+exe=${ZUMBELO_WINDOWS_EXE-build-windows/bin/zumbelo.exe}
+if [[ -n $exe && -f $exe ]]; then
   zip=$dir/zumbelo-${version}-windows.zip
   staging=$(mktemp -d)
   trap 'rm -rf "$staging"' EXIT
