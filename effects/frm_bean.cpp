@@ -25,6 +25,7 @@ frmBean::frmBean(Scene& scene, std::string name)
 platform::WindowSpec frmBean::Design() const {
   platform::WindowSpec props;
   props.design = {0, 0, 300, 300};
+  props.unmanaged = true;
   return props;
 }
 

@@ -10,6 +10,7 @@ platform::WindowSpec frmDot::Design() const {
   platform::WindowSpec props;
   props.design = {0, 0, 90, 90};
   props.enabled = false;
+  props.unmanaged = true;
   return props;
 }
 

@@ -11,6 +11,9 @@ platform::WindowSpec frmDish::Design() const {
   platform::WindowSpec props;
   props.design = {0, 0, 630, 1680};
   props.font = slip::TextFont();
+  // It rises a pixel every 2 ms from the moment it is shown: a window manager still framing it would
+  // swallow the first steps.
+  props.unmanaged = true;
   return props;
 }
 

@@ -26,7 +26,10 @@ struct WindowSpec {
   WindowFrame frame = WindowFrame::None;
   bool enabled = true;  // false: the window takes no mouse or keyboard input
   bool crosshairCursor = false;
-  bool centredOnScreen = false;   // placed in the middle of the screen when first shown
+  bool centredOnScreen = false;  // placed in the middle of the screen when first shown
+  // Placed and stacked by the program alone, without the window manager's framing where the desktop
+  // allows it, and raised above every other window when shown: for windows that come and go with a draw.
+  bool unmanaged = false;
   TwipsRect design;               // initial position and size (for a dialog: its client area)
   FontSpec font;                  // the window's font: printed text and measurements use it
   const Picture* icon = nullptr;  // window icon (dialogs)

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_platform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -55,9 +56,22 @@ QtPlatform::QtPlatform()
   InstallFontSubstitutions();
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
+  // A handler that returns to the event loop without pumping (a bean tick) has its moves sent as the
+  // loop goes idle.
+  idleFlush_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                qApp, [this] { flushGeometry(); });
 }
 
-QtPlatform::~QtPlatform() = default;
+void QtPlatform::flushGeometry() {
+  if (!geometryPending_) return;
+  geometryPending_ = false;
+  for (const auto& [handle, window] : windows_) window->flushGeometry();
+  x11_.flush();
+}
+
+QtPlatform::~QtPlatform() {
+  QObject::disconnect(idleFlush_);
+}
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowSpec& props, WindowEvents& events) {
   return std::make_unique<QtWindow>(*this, props, events);
@@ -96,6 +110,7 @@ void QtPlatform::randomize() {
 }
 
 void QtPlatform::doEvents() {
+  flushGeometry();
   QCoreApplication::processEvents();
   // processEvents does not wait, so Qt never reaches the point where it flushes by itself.
   x11_.flush();
@@ -118,6 +133,7 @@ void QtPlatform::messageBox(std::string_view text, std::string_view title) {
 }
 
 void QtPlatform::endProcess() {
+  flushGeometry();
   x11_.flush();
   std::fflush(nullptr);
   std::_Exit(0);

@@ -6,7 +6,8 @@
 // hidden
 //   windows kept hidden (stray_map_guard.h)
 // - the shared random generator; a reseed mixes in the wall clock
-// - the pump: QCoreApplication::processEvents, which never waits, then a flush of the X requests
+// - the pump: the moves held back (qt_window.h) are sent, then QCoreApplication::processEvents, which
+//   never waits, then a flush of the X requests
 // - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
@@ -24,6 +25,7 @@
 // Anything else answers 0.
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QScreen>
 #include <cstdint>
@@ -89,6 +91,10 @@ class QtPlatform final : public Platform {
   void registerWindow(NativeHandle handle, QtWindow& window) { windows_[handle] = &window; }
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
   QtWindow* findWindow(NativeHandle handle) const;
+  // A window holds back a move until the next pump, sleep or idle moment.
+  void geometryPending() { geometryPending_ = true; }
+  // Sends every move held back; called before the program pumps, sleeps, ends or waits for events.
+  void flushGeometry();
 
  private:
   // A system move of `moved` pixels as the core hears of it: measured from the monitor the window now
@@ -103,6 +109,8 @@ class QtPlatform final : public Platform {
   bool moving_ = false;
   // Where the window the user last moved stands; the primary monitor until then.
   QPointer<QScreen> monitor_;
+  bool geometryPending_ = false;
+  QMetaObject::Connection idleFlush_;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

@@ -52,6 +52,8 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     widget_ = MakeWidget<QWidget>(*this, link_);
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
     if (!props.enabled) flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    unmanaged_ = props.unmanaged;
+    if (unmanaged_) flags |= Qt::BypassWindowManagerHint;
     widget_->setWindowFlags(flags);
     // A desktop toy should not take the keyboard from the user's work whenever a window appears.
     widget_->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -91,8 +93,22 @@ void QtWindow::setGeometry(const TwipsRect& rect) {
     widget_->resize(px.size());
   }
   // A centred window takes its place when it is first shown.
-  if (!centrePending_) widget_->move(px.topLeft());
+  if (!centrePending_) {
+    if (widget_->isVisible() && !dialog_) {
+      pendingMove_ = px.topLeft();
+      platform_.geometryPending();
+    } else {
+      pendingMove_.reset();
+      widget_->move(px.topLeft());
+    }
+  }
   fitDrawing();
+}
+
+void QtWindow::flushGeometry() {
+  if (!pendingMove_) return;
+  widget_->move(*pendingMove_);
+  pendingMove_.reset();
 }
 
 float QtWindow::innerWidth() const {
@@ -100,6 +116,7 @@ float QtWindow::innerWidth() const {
 }
 
 void QtWindow::show() {
+  flushGeometry();
   if (widget_->isVisible()) return;
   if (centrePending_) {
     centrePending_ = false;
@@ -109,11 +126,23 @@ void QtWindow::show() {
   }
   platform_.x11().writeWindowState(widget_->winId(), topmost_);
   if (dialog_) platform_.x11().dropMinimiseAndMaximise(widget_->winId());
+  paintBeforeShow();
   widget_->show();
+  if (unmanaged_) widget_->raise();  // no window manager stacks it
 }
 
 void QtWindow::hide() {
+  flushGeometry();
   widget_->hide();
+}
+
+void QtWindow::paintBeforeShow() {
+  if (!platform_.x11().active()) return;
+  const qreal ratio = widget_->devicePixelRatioF();
+  QImage image(widget_->size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  widget_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  platform_.x11().setBackgroundImage(widget_->winId(), image);
 }
 
 bool QtWindow::isVisible() const {
@@ -150,8 +179,16 @@ void QtWindow::setPicture(const Picture& picture) {
 }
 
 void QtWindow::setBackColor(Rgb color) {
-  backColor_ = QColor(color.r, color.g, color.b);
-  widget_->update();
+  const QColor next(color.r, color.g, color.b);
+  if (next == backColor_) return;
+  backColor_ = next;
+  // Under an opaque picture that covers the window the colour changes no pixel: nothing to repaint.
+  if (!pictureCoversWindow()) widget_->update();
+}
+
+bool QtWindow::pictureCoversWindow() const {
+  return !picture_.isNull() && !picture_.hasAlphaChannel() && picture_.width() >= widget_->width() &&
+         picture_.height() >= widget_->height();
 }
 
 void QtWindow::clearDrawing() {

@@ -7,7 +7,13 @@
 //   centred on the screen when first shown; Enter presses the default button, Escape does nothing, the close
 //   box asks the core; a window the window manager minimises comes back at once (without a taskbar entry
 //   nothing else could bring it back)
-// - geometry in twips, rounded to pixels; the handle is the X window id (or Qt's id off X)
+// - geometry in twips, rounded to pixels; the handle is the X window id (or Qt's id off X); the moves of a
+//   shown window wait for the next pump, sleep or idle moment (QtPlatform::flushGeometry), so that the
+//   moves a handler makes reach the screen as one
+// - unmanaged windows bypass the window manager (override-redirect on X11) and are raised when shown
+// - painted before they are first seen: the rendered window becomes its X background just before it is
+//   mapped (x11_session.h), so the server shows it from the first frame
+// - a background colour that the opaque picture covers whole changes no pixel and repaints nothing
 // - topmost through _NET_WM_STATE_ABOVE (x11_session.h); outlines through setMask, which
 //   becomes the X bounding shape
 // - background colour, then the picture unscaled at the top-left, then the persistent drawing, then
@@ -25,6 +31,7 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/qt_objects.h"
@@ -78,6 +85,9 @@ class QtWindow final : public NativeWindow {
   void setOutline(const std::vector<Rect32>& rects);
   void clearOutline();
 
+  // Sends a move held back since the last pump.
+  void flushGeometry();
+
   // Called by the widget.
   void paint(QPainter& painter);
   void mousePressed(Qt::MouseButton button);
@@ -90,6 +100,8 @@ class QtWindow final : public NativeWindow {
   };
 
   void fitDrawing();
+  bool pictureCoversWindow() const;
+  void paintBeforeShow();
 
   QtPlatform& platform_;
   WindowEvents& events_;
@@ -99,6 +111,8 @@ class QtWindow final : public NativeWindow {
   bool dialog_ = false;
   bool centrePending_ = false;
   bool topmost_ = false;
+  bool unmanaged_ = false;
+  std::optional<QPoint> pendingMove_;
   bool autoRedraw_ = true;
   QFont font_;
   QColor backColor_;

@@ -50,6 +50,7 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
   // One move at a time: a press that arrives during a move belongs to that move.
   if (moving_) return 0;
   WindowEvents& events = window->events();
+  flushGeometry();  // the move starts from where the program put the window
   moving_ = true;
   const QPoint moved = RunMoveLoop(window->widget(), x11_);
   moving_ = false;
@@ -86,7 +87,8 @@ std::uint32_t QtPlatform::GetTickCount() {
 }
 
 void QtPlatform::Sleep(std::uint32_t dwMilliseconds) {
-  // What the program drew before sleeping must be on the screen while it sleeps.
+  // What the program drew and moved before sleeping must be on the screen while it sleeps.
+  flushGeometry();
   x11_.flush();
   std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
 }

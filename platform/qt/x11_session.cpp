@@ -17,6 +17,32 @@ struct FreeReply {
 };
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
+
+bool LittleEndian() {
+  const std::uint16_t probe = 1;
+  return *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
+}
+
+// The root visual's depth when its pixels are 0x00RRGGBB in 32 bits in this machine's byte order, the
+// layout of QImage::Format_RGB32; else 0.
+std::uint8_t Rgb32Depth(xcb_connection_t* connection) {
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  if ((setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != LittleEndian()) return 0;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+  bool thirtyTwoBits = false;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
+    if (f.data->depth == screen->root_depth) thirtyTwoBits = f.data->bits_per_pixel == 32;
+  if (!thirtyTwoBits) return 0;
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem > 0; xcb_depth_next(&d)) {
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
+      if (v.data->visual_id != screen->root_visual) continue;
+      const bool rgb =
+          v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+      return rgb && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ? screen->root_depth : 0;
+    }
+  }
+  return 0;
+}
 }  // namespace
 
 X11Session::X11Session() {
@@ -28,6 +54,7 @@ X11Session::X11Session() {
   skipTaskbar_ = atom("_NET_WM_STATE_SKIP_TASKBAR");
   skipPager_ = atom("_NET_WM_STATE_SKIP_PAGER");
   above_ = atom("_NET_WM_STATE_ABOVE");
+  rgb32Depth_ = Rgb32Depth(connection_);
 }
 
 std::uint32_t X11Session::atom(const char* name) const {
@@ -130,6 +157,27 @@ std::optional<QPoint> X11Session::rootPosition(WId window) const {
       xcb_translate_coordinates_reply(connection_, cookie, nullptr));
   if (!reply) return std::nullopt;
   return QPoint(reply->dst_x, reply->dst_y);
+}
+
+void X11Session::setBackgroundImage(WId window, const QImage& image) const {
+  // Beyond this a single request might not fit; such windows keep Qt's own first paint.
+  constexpr qsizetype kMaxBytes = 256 * 1024;
+  if (!active() || rgb32Depth_ == 0 || image.format() != QImage::Format_RGB32 || image.isNull() ||
+      image.sizeInBytes() > kMaxBytes || image.bytesPerLine() != image.width() * 4) {
+    return;
+  }
+  const auto w = static_cast<xcb_window_t>(window);
+  const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+  xcb_create_pixmap(connection_, rgb32Depth_, pixmap, w, static_cast<std::uint16_t>(image.width()),
+                    static_cast<std::uint16_t>(image.height()));
+  const xcb_gcontext_t gc = xcb_generate_id(connection_);
+  xcb_create_gc(connection_, gc, pixmap, 0, nullptr);
+  xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<std::uint16_t>(image.width()),
+                static_cast<std::uint16_t>(image.height()), 0, 0, 0, rgb32Depth_,
+                static_cast<std::uint32_t>(image.sizeInBytes()), image.constBits());
+  xcb_free_gc(connection_, gc);
+  xcb_change_window_attributes(connection_, w, XCB_CW_BACK_PIXMAP, &pixmap);
+  xcb_free_pixmap(connection_, pixmap);  // the window keeps it as long as it needs it
 }
 
 void X11Session::flush() const {

@@ -9,8 +9,10 @@
 // - a dialog without minimise and maximise buttons also under openbox, which reads them from the
 //   window type alone (it ignores the Motif hints Qt writes for that)
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
+// - a window's X background set to a picture of it, so that it is painted from its first frame
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QWindow>
 #include <cstdint>
@@ -45,6 +47,11 @@ class X11Session {
   // The window's top-left corner on the root window, in device pixels.
   std::optional<QPoint> rootPosition(WId window) const;
 
+  // Makes the image the window's X background, which the server paints the moment the window is
+  // mapped, before the program has had the expose event; only where the image's layout is the
+  // server's own (32-bit true colour in the client's byte order), else nothing changes.
+  void setBackgroundImage(WId window, const QImage& image) const;
+
   void flush() const;
 
  private:
@@ -57,6 +64,7 @@ class X11Session {
   std::uint32_t skipTaskbar_ = 0;
   std::uint32_t skipPager_ = 0;
   std::uint32_t above_ = 0;
+  std::uint8_t rgb32Depth_ = 0;  // the depth whose pixels QImage::Format_RGB32 holds; 0: none
 };
 
 }  // namespace zumbelo::platform::qt
