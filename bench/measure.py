@@ -103,8 +103,13 @@ class Listener(threading.Thread):
             self.grabbed[window.id] = frame
             with self.lock:
                 self.first_frames.append(frame)
+        elif kind == "unmap":
+            self.grabbed.pop(window.id, None)
         elif kind == "configure" and window.id in self.grabbed:
             frame = self.grabbed[window.id]
+            if not frame["first"]:
+                # Mapped below the screen's edge (the slip starts its rise there): first seen now.
+                frame["first"] = self.inside_pixels(window)
             # A spark shows one picture all its life; the slip, once it has risen.
             settled = e.y == self.settled_slip_y if name == "frmDish" else t - frame["t"] >= 0.1
             if settled:
@@ -127,21 +132,25 @@ class Listener(threading.Thread):
         return name
 
     def inside_pixels(self, window):
-        """The window's pixels inside its X shape, as they are on the screen now; None while it cannot
-        be seen yet."""
+        """The window's pixels inside its X shape that are on the screen now, as the screen shows them:
+        {(x, y) in the window: (b, g, r)}."""
         g = window.get_geometry()
-        try:
-            data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
-        except Exception:
-            return None
-        rects = window.shape_get_rectangles(shape.SK.Bounding).rectangles
-        inside = []
-        for r in rects:
-            for y in range(max(r.y, 0), min(r.y + r.height, g.height)):
-                for x in range(max(r.x, 0), min(r.x + r.width, g.width)):
-                    i = (y * g.width + x) * 4
-                    inside.append(bytes(data[i:i + 3]))
-        return tuple(inside)
+        at = window.translate_coords(self.root, 0, 0)
+        left, top = -at.x, -at.y
+        screen = self.x.screen()
+        x0, y0 = max(left, 0), max(top, 0)
+        x1, y1 = min(left + g.width, screen.width_in_pixels), min(top + g.height, screen.height_in_pixels)
+        if x1 <= x0 or y1 <= y0:
+            return {}
+        data = self.root.get_image(x0, y0, x1 - x0, y1 - y0, X.ZPixmap, 0xFFFFFFFF).data
+        stride = (x1 - x0) * 4
+        inside = {}
+        for r in window.shape_get_rectangles(shape.SK.Bounding).rectangles:
+            for y in range(max(r.y, y0 - top), min(r.y + r.height, y1 - top)):
+                for x in range(max(r.x, x0 - left), min(r.x + r.width, x1 - left)):
+                    i = (y + top - y0) * stride + (x + left - x0) * 4
+                    inside[(x, y)] = bytes(data[i:i + 3])
+        return inside
 
     def forget(self):
         """X reuses the ids of a client that has gone for the next one: names are looked up afresh."""
@@ -338,10 +347,19 @@ class Bench:
         before = self.cpu_all(process)
         d.xdotool("key", "Return")
         floor = self.floor_px
+        def risen_slip():
+            # Only once this draw has shown the slip: until then its old place may still be reported.
+            shown = False
+            for e in self.listener.since(mark):
+                if e.name != "frmDish":
+                    continue
+                shown = shown or e.kind == "map"
+                if shown and e.kind == "configure" and e.y + SLIP_HEIGHT_PX == floor:
+                    return e
+            return None
+
         try:
-            risen = self.listener.wait(
-                "the slip to rise",
-                lambda e: e.kind == "configure" and e.name == "frmDish" and e.y + SLIP_HEIGHT_PX == floor, mark)
+            risen = wait_for("the slip to rise", risen_slip, timeout=30, interval=0.005)
         except Failure:
             seen = {}
             for e in self.listener.since(mark):
@@ -405,19 +423,29 @@ class Bench:
         }
 
     def first_frames(self, since):
-        """How many sparks and slips of this draw showed their settled picture in full when first seen.
-        All sparks of a draw show one picture; where they overlap each other a grab shows a neighbour,
-        so a spark's settled picture is the one most of them showed."""
+        """How many sparks and slips of this draw showed their settled picture when first seen, in every
+        pixel of their outline then on the screen. All sparks of a draw show one picture, and where they
+        overlap each other the screen shows a neighbour's: a spark's settled picture is, pixel by
+        pixel, what most of them showed."""
         frames = self.listener.frames_since(since)
         sparks = [f for f in frames if f["name"] != "frmDish"]
         slips = [f for f in frames if f["name"] == "frmDish"]
-        settled = [f["settled"] for f in sparks if f["settled"] is not None]
-        picture = max(set(settled), key=settled.count) if settled else None
+        votes = {}
+        for f in sparks:
+            for xy, rgb in (f["settled"] or {}).items():
+                votes.setdefault(xy, {}).setdefault(rgb, 0)
+                votes[xy][rgb] += 1
+        picture = {xy: max(counts, key=counts.get) for xy, counts in votes.items()}
+
+        def painted(first, settled):
+            common = [xy for xy in first if xy in settled]
+            return bool(common) and all(first[xy] == settled[xy] for xy in common)
+
         return {
             "sparks_seen": len(sparks),
-            "sparks_painted": sum(1 for f in sparks if picture is not None and f["first"] == picture),
+            "sparks_painted": sum(1 for f in sparks if painted(f["first"], picture)),
             "slip_seen": len(slips),
-            "slip_painted": sum(1 for f in slips if f["settled"] is not None and f["first"] == f["settled"]),
+            "slip_painted": sum(1 for f in slips if painted(f["first"], f["settled"] or {})),
         }
 
 
