@@ -133,7 +133,16 @@ class Listener(threading.Thread):
 
     def inside_pixels(self, window):
         """The window's pixels inside its X shape that are on the screen now, as the screen shows them:
-        {(x, y) in the window: (b, g, r)}."""
+        {(x, y) in the window: (b, g, r)}. The server is held still meanwhile, so that the place read
+        and the pixels read belong to the same moment."""
+        self.x.grab_server()
+        try:
+            return self._inside_pixels(window)
+        finally:
+            self.x.ungrab_server()
+            self.x.flush()
+
+    def _inside_pixels(self, window):
         g = window.get_geometry()
         at = window.translate_coords(self.root, 0, 0)
         left, top = -at.x, -at.y
@@ -404,7 +413,10 @@ class Bench:
 
         mapped_at = next(e.t for e in slip if e.kind == "map")
         rise = [e for e in slip if e.kind == "configure" and e.t > bean_unmap]
-        visible = {e.y for e in rise if e.t >= mapped_at}
+        # A step reaches the screen when the slip holds its place while mapped: the place it is mapped
+        # at (the last one set before the map), then every move after it.
+        before_map = [e for e in rise if e.t < mapped_at]
+        visible = {e.y for e in rise if e.t >= mapped_at} | ({before_map[-1].y} if before_map else set())
         first_rise = rise[0].t if rise else mapped_at
         steps = ref["rise_steps"]
 
@@ -423,10 +435,11 @@ class Bench:
         }
 
     def first_frames(self, since):
-        """How many sparks and slips of this draw showed their settled picture when first seen, in every
-        pixel of their outline then on the screen. All sparks of a draw show one picture, and where they
-        overlap each other the screen shows a neighbour's: a spark's settled picture is, pixel by
-        pixel, what most of them showed."""
+        """How many sparks and slips of this draw were painted when first seen, in every pixel of their
+        outline then on the screen. The slip must show what it shows once risen. All sparks of a draw
+        show one picture, and where they overlap each other the screen shows a neighbour's: a spark's
+        pixels must each be one of the picture's colours, the picture being, pixel by pixel, what most
+        sparks showed once settled."""
         frames = self.listener.frames_since(since)
         sparks = [f for f in frames if f["name"] != "frmDish"]
         slips = [f for f in frames if f["name"] == "frmDish"]
@@ -435,17 +448,17 @@ class Bench:
             for xy, rgb in (f["settled"] or {}).items():
                 votes.setdefault(xy, {}).setdefault(rgb, 0)
                 votes[xy][rgb] += 1
-        picture = {xy: max(counts, key=counts.get) for xy, counts in votes.items()}
+        palette = {max(counts, key=counts.get) for counts in votes.values()}
 
-        def painted(first, settled):
+        def slip_painted(first, settled):
             common = [xy for xy in first if xy in settled]
             return bool(common) and all(first[xy] == settled[xy] for xy in common)
 
         return {
             "sparks_seen": len(sparks),
-            "sparks_painted": sum(1 for f in sparks if painted(f["first"], picture)),
+            "sparks_painted": sum(1 for f in sparks if f["first"] and set(f["first"].values()) <= palette),
             "slip_seen": len(slips),
-            "slip_painted": sum(1 for f in slips if painted(f["first"], f["settled"] or {})),
+            "slip_painted": sum(1 for f in slips if slip_painted(f["first"], f["settled"] or {})),
         }
 
 

@@ -141,7 +141,10 @@ void QtWindow::paintBeforeShow() {
   const qreal ratio = widget_->devicePixelRatioF();
   QImage image(widget_->size() * ratio, QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
-  widget_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  // render() puts the top-left corner of what it draws at the offset: with an outline, that is the
+  // outline's corner, not the window's.
+  const QRegion drawn = widget_->mask().isEmpty() ? QRegion(widget_->rect()) : widget_->mask();
+  widget_->render(&image, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
   platform_.x11().setBackgroundImage(widget_->winId(), image);
 }
 
