@@ -110,6 +110,14 @@ TEST_F(RunningProgram, CharmIsCutToItsOutlineAtTheScreensScaleAndStandsTopmost) 
   EXPECT_EQ(r.right - r.left, MulDiv(33, static_cast<int>(dpi), 96));
   EXPECT_EQ(r.bottom - r.top, MulDiv(61, static_cast<int>(dpi), 96));
   EXPECT_EQ(platform_.twipsPerPixelX(), 15);
+
+  // Centred, three of its heights above the floor line. The floor comes from the system's metrics, which
+  // Wine gives otherwise than Windows (SM_CYFULLSCREEN is the screen height + 11 there, whatever the work
+  // area): the charm's place follows them on both.
+  const int floor = platform_.GetSystemMetrics(SM_CYFULLSCREEN) + platform_.GetSystemMetrics(SM_CYCAPTION);
+  const int screen = platform_.GetSystemMetrics(SM_CXSCREEN);
+  EXPECT_EQ(r.top, MulDiv(floor - 3 * 61, static_cast<int>(dpi), 96));
+  EXPECT_EQ(r.left, MulDiv((screen - 33) / 2, static_cast<int>(dpi), 96));
 }
 
 TEST_F(RunningProgram, NoWindowHasATaskbarEntry) {

@@ -285,9 +285,35 @@ TEST_F(EndToEnd, StartedWithTheSettingOnItIsOnAfterTheMenusExit) {
   Zumbelo z;
   ASSERT_NE(z.waitForCharm(), nullptr);
   EXPECT_EQ(StoredDragSetting(), 1);
+
+  // The version dialog on the way: modal, its default button taking Enter.
   HWND menu = OpenMenu(z);
   ASSERT_NE(menu, nullptr);
-  Screenshot("on-1-menu");
+  Key(menu, VK_DOWN);
+  Key(menu, VK_DOWN);  // バージョン情報
+  Key(menu, VK_RETURN);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (HWND hwnd : TopLevelWindowsOf(z.pid()))
+          if (IsWindowVisible(hwnd) && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+            dialog = hwnd;
+        return dialog != nullptr;
+      },
+      5000));
+  EXPECT_FALSE(IsWindowEnabled(z.charm())) << "the charm takes no input while the dialog is up";
+  EXPECT_NE(GetWindow(dialog, GW_OWNER), nullptr) << "an owned dialog has no taskbar entry";
+  Screenshot("on-1-version-dialog");
+  HWND ok = FindWindowExW(dialog, nullptr, L"Button", nullptr);
+  ASSERT_NE(ok, nullptr);
+  PostMessageW(ok, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(ok, WM_KEYUP, VK_RETURN, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(dialog); }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(z.charm()) != FALSE; }, 5000));
+
+  menu = OpenMenu(z);
+  ASSERT_NE(menu, nullptr);
+  Screenshot("on-2-menu");
   PickExit(menu);
   ASSERT_TRUE(z.exitsWithin(10000));
   EXPECT_EQ(StoredDragSetting(), 1);
