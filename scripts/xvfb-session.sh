@@ -28,19 +28,10 @@ stop_all() {
 }
 trap stop_all EXIT
 
-mkfifo "$workdir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 15 number <"$workdir/display" || { echo "Xvfb did not start: $(cat "$workdir/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$number" XDG_RUNTIME_DIR=$workdir
-unset WAYLAND_DISPLAY
-
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break
-  sleep 0.1
-done
+# shellcheck source=scripts/private-x.sh
+source "$(dirname "$0")/private-x.sh"
+start_private_x 1024x768
+export XDG_RUNTIME_DIR=$workdir
 
 "$@" &
 pids+=($!)

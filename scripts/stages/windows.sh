@@ -25,14 +25,8 @@ stop_all() {
 }
 trap stop_all EXIT
 
-mkfifo "$workdir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 15 number <"$workdir/display" || { echo "Xvfb did not start: $(cat "$workdir/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$number"
-unset WAYLAND_DISPLAY
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-pids+=($!)
+source scripts/private-x.sh
+start_private_x 1024x768
 
 wineboot --init >"$workdir/wineboot.log" 2>&1
 wineserver -w  # wineboot finishes setting up the prefix after it returns
@@ -59,9 +53,11 @@ desktop_dpi 96
 cd "$root"
 status=0
 ctest --output-on-failure --parallel "$(nproc)" || status=$?
-# The program's windows and a whole draw again at 200 %: Wine takes the scale from the registry.
-desktop_dpi 192
-ZUMBELO_EXPECT_DPI=192 ctest --output-on-failure -R '^(RunningProgram\.|EndToEnd\.ADraw)' || status=$?
+# The program's windows and a whole draw again at 150 % and 200 %: Wine takes the scale from the registry.
+for dpi in 144 192; do
+  desktop_dpi "$dpi"
+  ZUMBELO_EXPECT_DPI=$dpi ctest --output-on-failure -R '^(RunningProgram\.|EndToEnd\.ADraw)' || status=$?
+done
 desktop_dpi 96
 
 # The screenshots the tests took, as PNG, also when a test failed.

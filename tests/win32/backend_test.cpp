@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,14 +73,17 @@ UINT ExpectedDpi() {
   return static_cast<UINT>(_wtoi(value));
 }
 
-// The outline as the screen shows it at `dpi`: each of its pixels as dpi / 96 pixels a side.
+// Logical pixels to device pixels at `dpi`, ties to even.
+LONG Device(double logical, UINT dpi) {
+  return static_cast<LONG>(std::nearbyint(logical * dpi / 96));
+}
+
+// The outline as the screen shows it at `dpi`: each edge of each rectangle moved to its device pixel.
 HRGN ScaledOutline(const RgnShape& record, UINT dpi) {
   std::vector<RECT> rects;
   for (std::uint32_t i = 0; i < record.nCount; ++i) {
     const Rect32& r = record.Buffer[i];
-    rects.push_back({MulDiv(r.left, static_cast<int>(dpi), 96), MulDiv(r.top, static_cast<int>(dpi), 96),
-                     MulDiv(r.right, static_cast<int>(dpi), 96),
-                     MulDiv(r.bottom, static_cast<int>(dpi), 96)});
+    rects.push_back({Device(r.left, dpi), Device(r.top, dpi), Device(r.right, dpi), Device(r.bottom, dpi)});
   }
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   for (const RECT& r : rects) {
@@ -107,17 +111,18 @@ TEST_F(RunningProgram, CharmIsCutToItsOutlineAtTheScreensScaleAndStandsTopmost) 
   RECT r;
   GetWindowRect(Charm(), &r);
   // 495 x 915 twips are 33 x 61 logical pixels, whatever the scale.
-  EXPECT_EQ(r.right - r.left, MulDiv(33, static_cast<int>(dpi), 96));
-  EXPECT_EQ(r.bottom - r.top, MulDiv(61, static_cast<int>(dpi), 96));
+  EXPECT_EQ(r.right - r.left, Device(33, dpi));
+  EXPECT_EQ(r.bottom - r.top, Device(61, dpi));
   EXPECT_EQ(platform_.twipsPerPixelX(), 15);
 
   // Centred, three of its heights above the floor line. The floor comes from the system's metrics, which
   // Wine gives otherwise than Windows (SM_CYFULLSCREEN is the screen height + 11 there, whatever the work
   // area): the charm's place follows them on both.
   const int floor = platform_.GetSystemMetrics(SM_CYFULLSCREEN) + platform_.GetSystemMetrics(SM_CYCAPTION);
-  const int screen = platform_.GetSystemMetrics(SM_CXSCREEN);
-  EXPECT_EQ(r.top, MulDiv(floor - 3 * 61, static_cast<int>(dpi), 96));
-  EXPECT_EQ(r.left, MulDiv((screen - 33) / 2, static_cast<int>(dpi), 96));
+  EXPECT_EQ(r.top, Device(floor - 3 * 61, dpi));
+  // Half the free width in whole twips, which need not be whole pixels.
+  const int screenTwips = static_cast<int>(std::nearbyint(platform_.screenWidth()));
+  EXPECT_EQ(r.left, Device(((screenTwips - 495) / 2) / 15.0, dpi));
 }
 
 TEST_F(RunningProgram, NoWindowHasATaskbarEntry) {
