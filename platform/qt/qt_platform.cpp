@@ -45,7 +45,7 @@ void AddItems(QMenu& menu, const std::vector<MenuItem>& items, Picks& picks) {
 }  // namespace
 
 void PrepareApplication() {
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
 QtPlatform::QtPlatform()

@@ -44,9 +44,11 @@ namespace zumbelo::platform::qt {
 
 class QtWindow;
 
-// Settings Qt reads before the application object exists: whole-number device pixel ratios, so pictures
-// and outlines stay crisp and a fractional DPI shows in the twips per pixel instead. Call before creating
-// QApplication (the program picks its platform first, desktop_claim.h).
+// Settings Qt reads before the application object exists: the screen's scale as it is (125 % as 1.25,
+// from Xft.dpi or QT_SCALE_FACTOR), so the whole scene grows uniformly, as a scaled desktop shows a
+// program written for 96 dpi: the core sees 15 twips per logical pixel, Qt draws pictures and outlines
+// nearest-neighbour and text at the device's resolution. Call before creating QApplication (the program
+// picks its platform first, desktop_claim.h).
 void PrepareApplication();
 
 class QtPlatform final : public Platform {

@@ -2,7 +2,8 @@
 // windows in twips from that screen's top-left corner; Qt places them in pixels of the virtual desktop.
 //
 // Implemented:
-// - twips per pixel from the logical DPI (1440 / dpi: 15 at 96 dpi, 12 at 120 dpi)
+// - twips per pixel from the logical DPI (1440 / dpi): 15 on a scaled X desktop at any scale, where Qt
+//   keeps the logical DPI at 96; 12 on a 120 dpi screen Qt does not scale
 // - twips to pixels with ties-to-even rounding, offset by the screen's origin
 // - the two floor-line metrics split from the bottom edge of the area panels leave free
 #pragma once

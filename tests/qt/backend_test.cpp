@@ -67,6 +67,17 @@ Picture Blank(int width, int height, Rgb color) {
   return {0, width, height, std::vector<Rgb>(static_cast<std::size_t>(width * height), color), {}};
 }
 
+// What covers a logical rectangle, or the middle of a logical pixel, in a grab at `ratio` device pixels
+// per logical one (1.25 on a 125 % screen).
+QRect DeviceRect(QRect logical, qreal ratio) {
+  const QRectF scaled(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+                      logical.height() * ratio);
+  return scaled.toAlignedRect();
+}
+QColor ColourAt(const QImage& grab, int x, int y, qreal ratio) {
+  return grab.pixelColor(static_cast<int>((x + 0.5) * ratio), static_cast<int>((y + 0.5) * ratio));
+}
+
 int DarkPixels(const QImage& image, QRect area) {
   int n = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -233,8 +244,9 @@ TEST_F(Backend, PrintedTextPersistsUntilCleared) {
   w.setPicture(paper);
   const double tpp = ExpectedTwipsPerPixel();
   const QFontMetrics metrics(w.widget().font());
-  const QRect cell(qRound(225 / tpp), qRound(480 / tpp), metrics.horizontalAdvance(QStringLiteral("あ")),
-                   metrics.height());
+  const QRect cell = DeviceRect(QRect(qRound(225 / tpp), qRound(480 / tpp),
+                                      metrics.horizontalAdvance(QStringLiteral("あ")), metrics.height()),
+                                w.widget().devicePixelRatioF());
 
   w.print(225, 480, "あ");  // written while hidden
   w.show();
@@ -250,7 +262,8 @@ TEST_F(Backend, PrintedTextPersistsUntilCleared) {
   w.clearDrawing();
   const QImage cleared = w.widget().grab().toImage();
   EXPECT_EQ(DarkPixels(cleared, cleared.rect()), 0);
-  EXPECT_EQ(cleared.pixelColor(5, 5), QColor(255, 255, 255)) << "the picture stays";
+  EXPECT_EQ(ColourAt(cleared, 5, 5, w.widget().devicePixelRatioF()), QColor(255, 255, 255))
+      << "the picture stays";
 }
 
 TEST_F(Backend, PictureIsDrawnUnscaledOverTheBackColour) {
@@ -259,9 +272,10 @@ TEST_F(Backend, PictureIsDrawnUnscaledOverTheBackColour) {
   const Picture small = Blank(4, 3, {255, 0, 0});
   w.setPicture(small);
   const QImage image = w.widget().grab().toImage();
-  EXPECT_EQ(image.pixelColor(3, 2), QColor(255, 0, 0));
-  EXPECT_EQ(image.pixelColor(4, 2), QColor(0, 0, 255));
-  EXPECT_EQ(image.pixelColor(3, 3), QColor(0, 0, 255));
+  const qreal ratio = w.widget().devicePixelRatioF();
+  EXPECT_EQ(ColourAt(image, 3, 2, ratio), QColor(255, 0, 0));
+  EXPECT_EQ(ColourAt(image, 4, 2, ratio), QColor(0, 0, 255));
+  EXPECT_EQ(ColourAt(image, 3, 3, ratio), QColor(0, 0, 255));
 }
 
 TEST_F(Backend, MouseButtonsReachTheCoreAsTheirCodes) {

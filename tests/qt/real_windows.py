@@ -13,7 +13,7 @@ import sys
 import time
 import traceback
 
-from xsession import SCREEN, Desktop, Failure, wait_for
+from xsession import SCREEN, TIMEOUT, Desktop, Failure, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
@@ -53,10 +53,12 @@ def expect(condition, message):
 
 
 class Program:
-    def __init__(self, desktop, path, env=None, args=()):
+    def __init__(self, desktop, path, env=None, args=(), at_home=True):
         self.desktop = desktop
         self.process = desktop.start([path, *args], env=env, stderr=subprocess.PIPE)
         self.charm = wait_for("the charm to be mapped", self._charm)
+        if not at_home:
+            return
         expected = self.charm_home()
         wait_for(f"the charm at {expected}", lambda: desktop.position(self.charm) == expected, timeout=5)
 
@@ -394,6 +396,67 @@ def no_japanese_font(program_path, artifacts):
                f"the program said: {errors!r}")
 
 
+def colours(desktop, window):
+    """The colours inside the window's outline."""
+    x, y = desktop.position(window)
+    w, h = desktop.size(window)
+    rows = desktop.pixels(x, y, w, h)
+    return {rows[py][px] for (px, py) in desktop.shape_pixels(window) if px < w and py < h}
+
+
+def scaled(program_path, artifacts, xft_dpi, qt_scale):
+    """On a scaled screen (Xft.dpi, or QT_SCALE_FACTOR) the whole scene grows by the same factor:
+    the charm and the slip keep their proportions and place, the charm's picture stays crisp (only its
+    own colours, no blend of two), the slip's text stays inside it and the slip rests on the floor."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:  # the picture at 100 %, to compare with
+        p = Program(d, program_path)
+        palette = colours(d, p.charm)
+        p.terminate()
+    factor = qt_scale * xft_dpi / 96
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {xft_dpi}\n", text=True, env=d.env, check=True,
+                       timeout=TIMEOUT)
+        p = Program(d, program_path, env={"QT_SCALE_FACTOR": str(qt_scale)}, at_home=False)
+        time.sleep(0.5)
+        near = lambda actual, expected, what: expect(abs(actual - expected) <= 1.5,
+                                                     f"{what} is {actual}, not {expected:.1f}")
+        w, h = d.size(p.charm)
+        near(w, 33 * factor, "the charm's width")
+        near(h, 61 * factor, "the charm's height")
+        x, y = d.position(p.charm)
+        floor = sum(d.workarea()[1::2])
+        near(x + w / 2, SCREEN[0] / 2, "the charm's centre")
+        # Three charm heights above the floor, as at 100 %, within the rounding of each.
+        expect(abs(y - (floor - 3 * h)) <= 3, f"the charm's top is {y}, the floor {floor}")
+        d.screenshot(os.path.join(artifacts, "charm.png"), crop=(x - 4, y - 4, w + 8, h + 8), scale=4)
+        blends = colours(d, p.charm) - palette
+        expect(not blends, f"{len(blends)} colours of the scaled charm are not in its picture: {sorted(blends)[:5]}")
+        expect(d.shown_roles() == {"frmHand"}, f"windows on the screen: {d.shown_roles()}")
+
+        p.pick_category()
+        slip_window = d.window_named("frmDish")
+        sw, sh = d.size(slip_window)
+        near(sw, 42 * factor, "the slip's width")
+        near(sh, 112 * factor, "the slip's height")
+        wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
+                 abs(d.position(slip_window)[1] + sh - floor) <= 1, timeout=30)
+        time.sleep(0.3)
+        sx, sy = d.position(slip_window)
+        d.screenshot(os.path.join(artifacts, "slip.png"), crop=(sx - 4, sy - 4, sw + 8, sh + 8), scale=3)
+        # The slip stands where the bean burst, which may be by the screen's right edge.
+        on_screen = min(sw, SCREEN[0] - sx)
+        rows = d.pixels(sx, sy, on_screen, sh)
+        body = rows[round(24 * factor):sh - 2]
+        ink = [col for row in body for col, rgb in enumerate(row) if dark(rgb)]
+        expect(ink, "no result on the slip")
+        centre = (min(ink) + max(ink)) / 2
+        if on_screen == sw:
+            expect(abs(centre - sw / 2) <= 2 * factor, f"the result's centre is at {centre} of {sw}")
+        title = [col for row in rows[round(4 * factor):round(20 * factor)] for col, rgb in enumerate(row[2:-2]) if dark(rgb)]
+        expect(title, "no title on the slip")
+        p.terminate()
+
+
 SECONDARY = (800, 600, SCREEN[0], 0)  # right of the primary, smaller: a gap below it
 
 
@@ -437,6 +500,11 @@ SCENARIOS = {
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
 }
+for _percent in (125, 150, 200):
+    SCENARIOS[f"scale_{_percent}_xft_dpi"] = \
+        lambda program, artifacts, p=_percent: scaled(program, artifacts, 96 * p // 100, 1)
+    SCENARIOS[f"scale_{_percent}_qt_scale_factor"] = \
+        lambda program, artifacts, p=_percent: scaled(program, artifacts, 96, p / 100)
 
 if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]
