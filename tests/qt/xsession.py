@@ -195,7 +195,11 @@ class Desktop:
     def client_windows(self, window=None):
         """Every window whose WM_CLASS names the program, found anywhere under the root."""
         found = []
-        for child in (window or self.root).query_tree().children:
+        try:
+            children = (window or self.root).query_tree().children
+        except Exception:  # a window that went while it was looked at (a window manager's starting up)
+            return found
+        for child in children:
             try:
                 wm_class = child.get_wm_class()
             except Exception:
