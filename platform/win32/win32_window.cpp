@@ -51,6 +51,7 @@ Win32Window::Win32Window(Win32Platform& platform, const WindowSpec& props, Windo
       dialog_(props.frame == WindowFrame::FixedDialog),
       enabled_(props.enabled),
       crosshair_(props.crosshairCursor),
+      unmanaged_(props.unmanaged),
       centrePending_(props.centredOnScreen),
       rect_(props.design),
       fontSpec_(props.font),
@@ -206,6 +207,10 @@ void Win32Window::show() {
     ::SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - w) / 2,
                    work.top + (work.bottom - work.top - h) / 2, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (unmanaged_) {
+    ::SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    return;
   }
   ShowWindow(hwnd_, dialog_ ? SW_SHOW : SW_SHOWNOACTIVATE);
 }

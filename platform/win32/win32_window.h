@@ -2,7 +2,8 @@
 //
 // Implemented:
 // - borderless windows: WS_POPUP with WS_EX_TOOLWINDOW, owned by the platform's hidden window, so no
-//   taskbar entry; shown without activating; a disabled one is WS_DISABLED and lets presses through
+//   taskbar entry; shown without activating, an unmanaged one raised to the top of the z-order as it is
+//   shown (Windows frames no WS_POPUP window anyway); a disabled one is WS_DISABLED and lets presses through
 //   (HTTRANSPARENT); the crosshair pointer through WM_SETCURSOR
 // - dialogs: a caption with a close box only and a fixed border (WS_EX_DLGMODALFRAME), owned by the
 //   hidden window, centred on the work area when first shown; the design rectangle is the client area
@@ -114,6 +115,7 @@ class Win32Window final : public NativeWindow {
   bool dialog_ = false;
   bool enabled_ = true;
   bool crosshair_ = false;
+  bool unmanaged_ = false;
   bool centrePending_ = false;
   TwipsRect rect_;
   FontSpec fontSpec_;
