@@ -91,7 +91,9 @@ QPoint RunMoveLoop(QWidget& window, const X11Session& x11) {
   if (!LeftButtonDown(x11)) return {};
   const QPoint before = Position(window, x11);
   QWindow* handle = window.windowHandle();
-  if (handle != nullptr && handle->startSystemMove()) {
+  // No window manager moves a window it does not manage, though it may say it would.
+  const bool managed = !window.windowFlags().testFlag(Qt::BypassWindowManagerHint);
+  if (handle != nullptr && managed && handle->startSystemMove()) {
     WaitForWindowManager(x11);
   } else {
     FollowPointerMyself(window, x11);

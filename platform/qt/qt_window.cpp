@@ -52,7 +52,7 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     widget_ = MakeWidget<QWidget>(*this, link_);
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
     if (!props.enabled) flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
-    unmanaged_ = props.unmanaged;
+    unmanaged_ = props.unmanaged || platform_.x11().windowManagerIgnoresPlacement();
     if (unmanaged_) flags |= Qt::BypassWindowManagerHint;
     widget_->setWindowFlags(flags);
     // A desktop toy should not take the keyboard from the user's work whenever a window appears.

@@ -10,7 +10,8 @@
 // - geometry in twips, rounded to pixels; the handle is the X window id (or Qt's id off X); the moves of a
 //   shown window wait for the next pump, sleep or idle moment (QtPlatform::flushGeometry), so that the
 //   moves a handler makes reach the screen as one
-// - unmanaged windows bypass the window manager (override-redirect on X11) and are raised when shown
+// - unmanaged windows bypass the window manager (override-redirect on X11) and are raised when shown;
+//   under a window manager that places windows where it likes (weston's) all borderless ones do
 // - painted before they are first seen: the rendered window becomes its X background just before it is
 //   mapped (x11_session.h), so the server shows it from the first frame
 // - a background colour that the opaque picture covers whole changes no pixel and repaints nothing

@@ -55,6 +55,7 @@ X11Session::X11Session() {
   skipPager_ = atom("_NET_WM_STATE_SKIP_PAGER");
   above_ = atom("_NET_WM_STATE_ABOVE");
   rgb32Depth_ = Rgb32Depth(connection_);
+  ignoresPlacement_ = windowManagerName() == "Weston WM";
 }
 
 std::uint32_t X11Session::atom(const char* name) const {
@@ -88,20 +89,23 @@ void X11Session::requestAbove(WId window) const {
                  reinterpret_cast<const char*>(&event));
 }
 
-bool X11Session::windowManagerIsOpenbox() const {
+std::string X11Session::windowManagerName() const {
+  if (!active()) return {};
   const auto property = [this](xcb_window_t window, const char* name, xcb_atom_t type) {
     const auto cookie = xcb_get_property(connection_, 0, window, atom(name), type, 0, 64);
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
   };
   const auto check = property(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
-  if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) < 4)
-    return false;
+  if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) < 4) return {};
   const auto wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
   const auto name = property(wm, "_NET_WM_NAME", atom("UTF8_STRING"));
-  if (!name) return false;
-  const std::string_view value(static_cast<const char*>(xcb_get_property_value(name.get())),
-                               static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
-  return value == "Openbox";
+  if (!name) return {};
+  return std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
+                     static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+}
+
+bool X11Session::windowManagerIsOpenbox() const {
+  return windowManagerName() == "Openbox";
 }
 
 void X11Session::dropMinimiseAndMaximise(WId window) const {

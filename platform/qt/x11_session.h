@@ -9,6 +9,7 @@
 // - a dialog without minimise and maximise buttons also under openbox, which reads them from the
 //   window type alone (it ignores the Motif hints Qt writes for that)
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
+// - whether the window manager places managed windows itself, whatever they ask (weston's)
 // - a window's X background set to a picture of it, so that it is painted from its first frame
 #pragma once
 
@@ -17,6 +18,7 @@
 #include <QWindow>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 struct xcb_connection_t;
 
@@ -52,14 +54,20 @@ class X11Session {
   // server's own (32-bit true colour in the client's byte order), else nothing changes.
   void setBackgroundImage(WId window, const QImage& image) const;
 
+  // True under a window manager that places the windows it manages where it likes and ignores their
+  // shape and states (weston's XWayland): there the program's windows go unmanaged, where X places them.
+  bool windowManagerIgnoresPlacement() const { return ignoresPlacement_; }
+
   void flush() const;
 
  private:
   std::uint32_t atom(const char* name) const;
+  std::string windowManagerName() const;
   bool windowManagerIsOpenbox() const;
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;
+  bool ignoresPlacement_ = false;  // read once, at the start
   std::uint32_t netWmState_ = 0;
   std::uint32_t skipTaskbar_ = 0;
   std::uint32_t skipPager_ = 0;

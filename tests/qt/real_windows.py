@@ -3,7 +3,8 @@
     real_windows.py SCENARIO PROGRAM ARTIFACT_DIR [WINDOW_MANAGER]
 
 Each scenario starts its own Xvfb (on a free display), a window manager where it needs one (openbox
-unless WINDOW_MANAGER names another), and the program, and stops them all at the end. Screenshots are kept
+unless WINDOW_MANAGER names another; a Wayland compositor, weston or mutter, runs nested on the Xvfb with
+the program on its XWayland), and the program, and stops them all at the end. Screenshots are kept
 in ARTIFACT_DIR."""
 
 import os
@@ -13,7 +14,7 @@ import sys
 import time
 import traceback
 
-from xsession import SCREEN, TIMEOUT, Desktop, Failure, wait_for
+from xsession import COMPOSITORS, SCREEN, TIMEOUT, Desktop, Failure, run_in_private_tmp, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
@@ -88,6 +89,17 @@ class Program:
             d.xdotool("mousemove", x + dx * i // steps, y + dy * i // steps)
         time.sleep(0.1)
         d.xdotool("mouseup", 1)
+
+    def pick_with_the_mouse(self):
+        """Picks the first category, pointing and clicking, as no keyboard reaches a menu on every
+        compositor."""
+        d = self.desktop
+        menu = self.open_menu()[0]
+        mx, my = d.position(menu)
+        d.xdotool("mousemove", mx + 30, my + 12)
+        both = wait_for("the submenu", lambda: len(d.popups()) == 2 and d.popups())
+        sx, sy = next(d.position(w) for w in both if d.position(w) != (mx, my))
+        d.xdotool("mousemove", sx + 30, sy + 12, "click", 1)
 
     def open_menu(self, count=1):
         self.press(3)
@@ -457,6 +469,41 @@ def scaled(program_path, artifacts, xft_dpi, qt_scale):
         p.terminate()
 
 
+def compositor(program_path, artifacts):
+    """On a Wayland compositor, through its XWayland: the charm stands where it should with nothing else
+    left on the screen from the start, a right press reaches it, a draw picked from the menu ends with the
+    slip on the floor, and the next press puts the slip away."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL if WINDOW_MANAGER == "mutter" else 0) as d:
+        p = Program(d, program_path)
+        time.sleep(0.5)
+        expect(d.shown_roles() == {"frmHand"}, f"windows on the screen: {d.shown_roles()}")
+        if WINDOW_MANAGER == "mutter":  # weston keeps no window state; there the charm goes unmanaged
+            states = d.atom_names(p.charm, "_NET_WM_STATE")
+            expect({"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"} <= states, f"the charm's states: {states}")
+        expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
+        x, y = d.position(p.charm)
+        rows = d.pixels(x, y, 33, 61)
+        # weston's output window on the Xvfb shows colours a few levels off.
+        close = lambda rgb, want: all(abs(a - b) <= 4 for a, b in zip(rgb, want))
+        expect(close(rows[30][2], (128, 0, 0)) and close(rows[30][7], (255, 255, 255)),
+               f"the charm's picture is not on the screen there: {rows[30][:8]}")
+        d.screenshot(os.path.join(artifacts, "desktop.png"))
+        p.pick_with_the_mouse()
+        slip_window = d.window_named("frmDish")
+        floor_px = to_pixels(floor_line(d))
+        wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
+                 d.position(slip_window)[1] + 112 == floor_px, timeout=30)
+        wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        time.sleep(0.3)
+        sx, sy = d.position(slip_window)
+        rows = d.pixels(sx, sy, min(42, SCREEN[0] - sx), 112)
+        expect(sum(dark(px) for row in rows[32:110] for px in row) > 10, "no result shows on the slip")
+        d.screenshot(os.path.join(artifacts, "after-the-draw.png"))
+        p.press(1)
+        wait_for("the slip to go", lambda: not d.viewable(slip_window))
+        p.terminate()
+
+
 SECONDARY = (800, 600, SCREEN[0], 0)  # right of the primary, smaller: a gap below it
 
 
@@ -499,6 +546,7 @@ SCENARIOS = {
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
+    "compositor": compositor,
 }
 for _percent in (125, 150, 200):
     SCENARIOS[f"scale_{_percent}_xft_dpi"] = \
@@ -510,6 +558,8 @@ if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]
     if len(sys.argv) > 4:
         WINDOW_MANAGER = sys.argv[4]
+    if WINDOW_MANAGER in COMPOSITORS:
+        run_in_private_tmp(sys.argv)
     try:
         suffix = "" if WINDOW_MANAGER == "openbox" else f"-{WINDOW_MANAGER}"
         SCENARIOS[name](program, os.path.join(artifact_dir, name + suffix))

@@ -1,16 +1,22 @@
 """A private X desktop for the real-window tests: Xvfb on a free display, optionally a window manager and a
 panel, the program under test, and ways to look at its windows. Everything started here is stopped here."""
 
+import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
-from Xlib import X, Xatom, Xutil, display
+from Xlib import X, Xatom, Xutil, display, ext
 from Xlib import protocol
 from Xlib.ext import shape
+
+# python3-xlib cannot take in XWayland's RandR event numbers, and nothing here needs RandR.
+ext.__extensions__ = [e for e in ext.__extensions__ if e[0] != "RANDR"]
 
 SCREEN = (1024, 768)
 TIMEOUT = 15.0
@@ -38,6 +44,29 @@ WINDOW_MANAGERS = {
     # icewm's own taskbar would be a second panel: the tests bring their own.
     "icewm": ["icewm", "--replace"],
 }
+
+
+# Wayland compositors, nested on the private Xvfb; their XWayland serves the program. Each gets a socket
+# name of its own; their XWayland picks the display number itself, so they run in a private /tmp
+# (run_in_private_tmp).
+COMPOSITORS = {
+    "weston": ["weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
+               f"--width={SCREEN[0]}", f"--height={SCREEN[1]}", "--socket=zumbelo-weston", "--idle-time=0"],
+    "mutter": ["dbus-run-session", "--", "mutter", "--wayland", "--nested", "--wayland-display=zumbelo-mutter"],
+}
+WAYLAND_SOCKETS = {"weston": "zumbelo-weston", "mutter": "zumbelo-mutter"}
+
+
+def run_in_private_tmp(argv):
+    """Runs argv again in a mount and network namespace of its own, with a fresh /tmp, unless this is
+    that run: a compositor's XWayland then cannot take a display number another test's server wants."""
+    if os.environ.get("ZUMBELO_PRIVATE_TMP") == "1":
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp"], check=True)
+        os.mkdir("/tmp/.X11-unix", 0o1777)
+        os.chmod("/tmp/.X11-unix", 0o1777)
+        return
+    env = dict(os.environ, ZUMBELO_PRIVATE_TMP="1")
+    sys.exit(subprocess.run(["unshare", "--mount", "--net", "--", sys.executable, *argv], env=env).returncode)
 
 
 class Desktop:
@@ -75,7 +104,13 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime_dir)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("QT_QPA_PLATFORM", None)
+        self.host_env = self.env  # where pictures come from
+        self.input_env = self.env  # where input is made
         self.x = display.Display(self.name)
+        self.screen_x = self.x
+        if window_manager in COMPOSITORS:
+            self._start_compositor(window_manager)
+            window_manager = None
         self.root = self.x.screen().root
         for i, (w, h, x, y) in enumerate(monitors or ()):
             # The primary takes over Xvnc's one output, so that it is the only monitor besides these.
@@ -93,6 +128,43 @@ class Desktop:
         if panel_height:
             self.panel = self.make_panel(panel_height, panel_edge)
 
+    def _start_compositor(self, name):
+        """Starts the compositor in a window filling the Xvfb screen; from then on the program and the
+        X state are on its XWayland, input and pictures still on the Xvfb."""
+        log = os.path.join(self.runtime_dir, f"{name}.log")
+        before = set(os.listdir("/tmp/.X11-unix"))
+        env = {"MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{SCREEN[0]}x{SCREEN[1]}"} if name == "mutter" else {}
+        argv = COMPOSITORS[name] + ([f"--log={log}"] if name == "weston" else [])
+        with open(log, "a") as out:
+            self.start(argv, env=env, stderr=out, stdout_to=out)
+
+        def xwayland():
+            if name == "weston":
+                m = re.search(r"xserver listening on display (:\d+)", open(log).read())
+                return m and m.group(1)
+            new = sorted(set(os.listdir("/tmp/.X11-unix")) - before)
+            auth = glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*"))
+            return new and auth and f":{new[0][1:]}"
+
+        xwayland_display = wait_for(f"{name}'s XWayland", xwayland, timeout=30)
+        auth = glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*"))
+        self.env = dict(self.env, DISPLAY=xwayland_display, WAYLAND_DISPLAY=WAYLAND_SOCKETS[name])
+        # Input made on the Xvfb reaches mutter through its window, as a user's would; weston's X11
+        # window does not follow a pointer moved that way, so its XWayland takes the input directly.
+        if name == "weston":
+            self.input_env = self.env
+        if auth:
+            self.env["XAUTHORITY"] = os.environ["XAUTHORITY"] = auth[0]
+
+        def connect():
+            try:
+                return display.Display(xwayland_display)
+            except Exception:
+                return None
+
+        self.x = wait_for(f"{name}'s XWayland to take clients", connect, timeout=30)
+        self.name = xwayland_display
+
     def start(self, argv, env=None, **kwargs):
         """Starts a client of this desktop; env adds to (or, with None values, takes from) its environment."""
         environment = dict(self.env)
@@ -101,7 +173,7 @@ class Desktop:
                 environment.pop(key, None)
             else:
                 environment[key] = value
-        process = subprocess.Popen(argv, env=environment, stdout=subprocess.DEVNULL,
+        process = subprocess.Popen(argv, env=environment, stdout=kwargs.pop("stdout_to", subprocess.DEVNULL),
                                    stderr=kwargs.pop("stderr", subprocess.DEVNULL), **kwargs)
         self.processes.append(process)
         return process
@@ -237,9 +309,10 @@ class Desktop:
         return shown
 
     def popups(self):
-        """The program's mapped override-redirect windows: its menus."""
+        """The program's mapped override-redirect windows without a name of the program's: its menus."""
         return [w for w in self.client_windows()
-                if w.get_attributes().override_redirect and self.viewable(w)]
+                if w.get_attributes().override_redirect and self.viewable(w)
+                and self.property(w, "WM_WINDOW_ROLE") is None]
 
     def position(self, window):
         at = window.translate_coords(self.root, 0, 0)
@@ -273,13 +346,13 @@ class Desktop:
     # Input and pictures
 
     def xdotool(self, *args):
-        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True, timeout=TIMEOUT)
+        subprocess.run(["xdotool", *map(str, args)], env=self.input_env, check=True, timeout=TIMEOUT)
 
     def screenshot(self, path, crop=None, scale=1):
         """Saves the desktop, or the crop (x, y, w, h) of it enlarged `scale` times, as a PNG."""
         os.makedirs(os.path.dirname(path), exist_ok=True)
         raw = path + ".full.png"
-        subprocess.run(["import", "-window", "root", raw], env=self.env, check=True, timeout=TIMEOUT)
+        subprocess.run(["import", "-window", "root", raw], env=self.host_env, check=True, timeout=TIMEOUT)
         argv = ["convert", raw]
         if crop:
             x, y, w, h = crop
@@ -292,7 +365,7 @@ class Desktop:
 
     def pixels(self, x, y, w, h):
         """The RGB values of a part of the screen, row by row."""
-        image = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        image = self.screen_x.screen().root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         data = image.data
         return [[(data[(row * w + col) * 4 + 2], data[(row * w + col) * 4 + 1], data[(row * w + col) * 4])
                  for col in range(w)] for row in range(h)]
