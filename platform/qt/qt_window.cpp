@@ -120,8 +120,12 @@ void QtWindow::show() {
   if (widget_->isVisible()) return;
   if (centrePending_) {
     centrePending_ = false;
+    // The whole dialog is centred, its frame included, as a dialog centred on the screen is.
     QRect client = widget_->rect();
     client.moveCenter(platform_.screen().geometry.center());
+    if (const auto frame = platform_.x11().frameExtents(widget_->winId())) {
+      client.translate((frame->left() - frame->right()) / 2, (frame->top() - frame->bottom()) / 2);
+    }
     widget_->setGeometry(client);
   }
   platform_.x11().writeWindowState(widget_->winId(), topmost_);

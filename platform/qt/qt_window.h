@@ -4,9 +4,9 @@
 // - borderless windows: a QWidget with Qt::FramelessWindowHint | Qt::Tool, kept out of the taskbar
 //   through _NET_WM_STATE; shown without taking the focus; disabled ones let input pass through
 // - dialogs: a QDialog with a fixed size, a caption and a close box only (x11_session.h for openbox),
-//   centred on the screen when first shown; Enter presses the default button, Escape does nothing, the close
-//   box asks the core; a window the window manager minimises comes back at once (without a taskbar entry
-//   nothing else could bring it back)
+//   centred on the screen, frame and all, when first shown; Enter presses the default button, Escape does
+//   nothing, the close box asks the core; a window the window manager minimises comes back at once (without a
+//   taskbar entry nothing else could bring it back)
 // - geometry in twips, rounded to pixels; the handle is the X window id (or Qt's id off X); the moves of a
 //   shown window wait for the next pump, sleep or idle moment (QtPlatform::flushGeometry), so that the
 //   moves a handler makes reach the screen as one

@@ -3,10 +3,12 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace zumbelo::platform::qt {
@@ -129,6 +131,36 @@ void X11Session::withdraw(WId window) const {
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&event));
   xcb_flush(connection_);
+}
+
+std::optional<QMargins> X11Session::frameExtents(WId window) const {
+  if (!active()) return std::nullopt;
+  const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+  const auto read = [&]() -> std::optional<QMargins> {
+    const auto cookie =
+        xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), extents, XCB_ATOM_CARDINAL, 0, 4);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) return std::nullopt;
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                    static_cast<int>(v[3]));
+  };
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(window);
+  event.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(connection_, 0, root_,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(connection_);
+  // A window manager that supports the request answers at once; one that does not never will.
+  constexpr int kPolls = 20;
+  for (int i = 0; i < kPolls; ++i) {
+    if (const auto margins = read()) return margins;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
 }
 
 std::optional<bool> X11Session::leftButtonDown() const {

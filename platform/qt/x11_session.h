@@ -6,6 +6,7 @@
 //   ABOVE asked of the window manager for a mapped one
 // - the left button's state and whether another client holds the pointer grab (the window manager's move)
 // - a window's position on the root window, and flushing requests before the program sleeps or ends
+// - the frame a window manager will draw around an unmapped window, so a dialog can be centred frame and all
 // - a dialog without minimise and maximise buttons also under openbox, which reads them from the
 //   window type alone (it ignores the Motif hints Qt writes for that)
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
@@ -14,6 +15,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QWindow>
 #include <cstdint>
@@ -39,6 +41,9 @@ class X11Session {
   // On window managers that draw minimise and maximise buttons from the window type alone (openbox),
   // types an unmapped dialog so that they draw neither; others go by the Motif hints and keep Qt's type.
   void dropMinimiseAndMaximise(WId window) const;
+  // The frame the window manager will put around an unmapped window (left, top, right, bottom), asked
+  // for with _NET_REQUEST_FRAME_EXTENTS; empty when the window manager does not say within a moment.
+  std::optional<QMargins> frameExtents(WId window) const;
 
   // Unmaps the window and tells the window manager, which then takes its frame down too.
   void withdraw(WId window) const;

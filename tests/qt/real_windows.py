@@ -225,9 +225,11 @@ def menu(program_path, artifacts):
         x, y = d.position(box)
         w, h = d.size(box)
         expect((w, h) == (263, 75), f"the dialog's client area is {w}x{h}")
-        # Centred on the whole screen, as a dialog is, whatever panels take.
-        expect(abs(x + w // 2 - SCREEN[0] // 2) <= 1 and abs(y + h // 2 - SCREEN[1] // 2) <= 1,
-               f"the dialog at {x},{y} is not centred on the screen")
+        # Centred on the whole screen, frame and all, as a dialog is, whatever panels take.
+        left, right, top, bottom = d.property(box, "_NET_FRAME_EXTENTS") or (0, 0, 0, 0)
+        frame = (x - left, y - top, w + left + right, h + top + bottom)
+        expect(abs(frame[0] + frame[2] / 2 - SCREEN[0] / 2) <= 1 and abs(frame[1] + frame[3] / 2 - SCREEN[1] / 2) <= 1,
+               f"the dialog's frame {frame} is not centred on the screen")
         time.sleep(0.3)
         rows = d.pixels(x, y, w, h)
         # The icon (12, 14 px into the dialog) is masked: its corner shows the dialog's own face.
