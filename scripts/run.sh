@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command: installs what Zumbelo needs, builds it into build/ and starts it on your display.
 # Where there is no display it runs Zumbelo for a few seconds on a private X server with a window
-# manager, saves a screenshot of that desktop and stops everything it started.
+# manager, saves a screenshot of that desktop, records one whole draw there (an animated GIF and a still
+# of each stage, in build/pictures/) and stops everything it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -43,7 +43,8 @@ void PrintHelp(std::ostream& out, const std::string& name) {
       << "  --help               show this help and exit\n"
       << "  --version            show the version and exit\n"
       << "\n"
-      << "Qt's own options, such as -display DISPLAY and -platform NAME, are passed on to Qt.\n";
+      << "Qt's own options, such as -display DISPLAY and -style NAME, are passed on to Qt.\n"
+      << "It always runs on X11 (XWayland on a Wayland session), whatever -platform asks.\n";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ status=$?
 [[ $status -eq 2 ]] || fail "an unknown option ended with $status, not 2"
 [[ $(wc -l <<<"$err") -eq 1 ]] || fail "an unknown option printed more than one line: $err"
 
-# -display reaches Qt: it reports the display it could not open.
+# -display is honoured: the program names the display it could not open.
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" -display :no-such-display 2>&1)
-[[ $err == *no-such-display* ]] || fail "-display did not reach Qt: $err"
+[[ $err == *no-such-display* ]] || fail "-display was not honoured: $err"
 echo "command_line: ok"
