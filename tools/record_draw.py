@@ -20,7 +20,6 @@ import real_windows  # noqa: E402
 from real_windows import PANEL, Program, floor_line, to_pixels  # noqa: E402
 from xsession import SCREEN, Desktop, X, wait_for  # noqa: E402
 
-DESKTOP_COLOUR = 0x3B5B78  # a quiet blue, so the wooden charm and the white slip stand out
 FRAME_SECONDS = 0.05
 STAGES = ("menu", "shake", "bean", "sparks", "slip")
 
@@ -61,12 +60,6 @@ class Recorder:
         subprocess.run(argv, check=True, timeout=300)
 
 
-def paint_desktop(d):
-    d.root.change_attributes(background_pixel=DESKTOP_COLOUR)
-    d.root.clear_area(0, 0, 0, 0)
-    d.x.sync()
-
-
 def stage_now(d, charm, home):
     """The stage the draw is in, and how well a frame now would show it: the charm's distance from home
     in the shake, the number of sparks in the burst, the bean's height above the floor."""
@@ -97,7 +90,7 @@ def telling_frame(stage, frames):
 
 def record(program_path, out_dir):
     with Desktop(panel_height=PANEL) as d:
-        paint_desktop(d)
+        d.paint_background()  # the wooden charm and the white slip stand out on it
         p = Program(d, program_path)
         home = d.position(p.charm)
         floor_px = to_pixels(floor_line(d))

@@ -6,7 +6,7 @@
 #   fresh_install.sh DEB CACHE_DIR
 set -euo pipefail
 [[ $# -eq 2 ]] || { echo "usage: $0 DEB CACHE_DIR" >&2; exit 2; }
-[[ $(id -u) -eq 0 ]] || { echo "fresh_install: needs root for the chroot" >&2; exit 1; }
+[[ $(id -u) -eq 0 ]] || exec sudo "$0" "$@"  # the chroot needs root, as installing packages does
 deb=$(realpath "$1")
 cache=$(realpath -m "$2")
 mkdir -p "$cache/archives/partial"

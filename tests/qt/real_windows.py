@@ -321,6 +321,7 @@ def slip_titles(program_path, artifacts):
     """Each of the five categories writes its title inside the title's box, centred, each different from
     the others; the five slips are kept side by side, as they are and three times as large."""
     with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        d.paint_background()  # the slips are kept as a desktop shows them
         p = Program(d, program_path)
         slip_window = d.window_named("frmDish")
         floor_px = to_pixels(floor_line(d))

@@ -235,6 +235,12 @@ class Desktop:
         value = self.property(self.root, "_NET_WORKAREA")
         return tuple(value[:4]) if value is not None else (0, 0) + SCREEN
 
+    def paint_background(self, rgb=0x3B5B78):
+        """Gives the desktop a colour of its own (a quiet blue) in place of the X server's black."""
+        self.root.change_attributes(background_pixel=rgb)
+        self.root.clear_area(0, 0, 0, 0)
+        self.x.sync()
+
     def make_panel(self, height, edge="bottom"):
         """A dock along the bottom (or top) edge that reserves its height, as a desktop's taskbar does."""
         top = SCREEN[1] - height if edge == "bottom" else 0
