@@ -23,7 +23,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "qt"))
 from xsession import Desktop, Failure, wait_for  # noqa: E402
 
-from Xlib import X, display  # noqa: E402
+from Xlib import X, display, error  # noqa: E402
 from Xlib.ext import shape  # noqa: E402
 
 SHAKE_MS = 840  # three cycles of 100 + 80 + 100 ms
@@ -71,14 +71,19 @@ class Listener(threading.Thread):
         while not self.stopped:
             try:
                 e = self.x.next_event()
-            except Exception:
+            except error.ConnectionClosedError:
                 return
+            except Exception as failure:
+                # An X error for one of the listener's own requests: the events go on coming.
+                if os.environ.get("ZUMBELO_BENCH_DEBUG"):
+                    print(f"listener: {failure!r}", file=sys.stderr)
+                continue
             t = time.monotonic()
             try:
                 self.handle(t, e)
-            except Exception as error:
+            except Exception as failure:
                 if os.environ.get("ZUMBELO_BENCH_DEBUG"):
-                    print(f"listener: {error!r}", file=sys.stderr)
+                    print(f"listener: {failure!r}", file=sys.stderr)
 
     def handle(self, t, e):
         if e.type == X.ReparentNotify:
@@ -370,6 +375,7 @@ class Bench:
         try:
             risen = wait_for("the slip to rise", risen_slip, timeout=30, interval=0.005)
         except Failure:
+            alive(process, "zumbelo during a draw")
             seen = {}
             for e in self.listener.since(mark):
                 seen[(e.name, e.kind)] = seen.get((e.name, e.kind), 0) + 1

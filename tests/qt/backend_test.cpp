@@ -147,6 +147,29 @@ TEST_F(Backend, WindowsTakeTheirGeometryInTwips) {
   EXPECT_EQ(platform_.findWindow(w.handle()), &w);
 }
 
+// A shown window's moves within one handler go out together at the next pump or sleep, at the last
+// place given; a hidden window's, and a new size, at once.
+TEST_F(Backend, MovesOfAShownWindowWaitForThePumpOrASleep) {
+  const double tpp = ExpectedTwipsPerPixel();
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  w.setGeometry({1500, 1500, 300, 300});
+  EXPECT_EQ(w.widget().pos(), QPoint(qRound(1500 / tpp), qRound(1500 / tpp))) << "hidden: at once";
+  w.show();
+  const QPoint shown = w.widget().pos();
+  w.setGeometry({3000, 1500, 300, 300});
+  w.setGeometry({3000, 3000, 300, 300});
+  EXPECT_EQ(w.widget().pos(), shown);
+  platform_.doEvents();
+  EXPECT_EQ(w.widget().pos(), QPoint(qRound(3000 / tpp), qRound(3000 / tpp)));
+  w.setGeometry({4500, 3000, 600, 300});
+  EXPECT_EQ(w.widget().width(), qRound(600 / tpp)) << "a new size is not held back";
+  platform_.Sleep(0);
+  EXPECT_EQ(w.widget().pos(), QPoint(qRound(4500 / tpp), qRound(3000 / tpp)));
+  w.setGeometry({6000, 3000, 600, 300});
+  w.hide();
+  EXPECT_EQ(w.widget().pos(), QPoint(qRound(6000 / tpp), qRound(3000 / tpp))) << "hiding sends it first";
+}
+
 TEST_F(Backend, DisabledWindowsLetInputPassThrough) {
   WindowSpec props = Borderless({0, 0, 165, 165});
   props.enabled = false;
