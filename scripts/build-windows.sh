@@ -9,4 +9,4 @@ shift $(($# > 0 ? 1 : 0))
 scripts/install-deps.sh build windows
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DZUMBELO_WERROR=ON "$@" >/dev/null
-cmake --build "$dir" --parallel
+cmake --build "$dir" --parallel "${ZUMBELO_BUILD_JOBS:-$(nproc)}"

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift $(($# > 0 ? 1 : 0))
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBELO_WERROR=ON "$@" >/dev/null
-cmake --build "$dir" --parallel
+cmake --build "$dir" --parallel "${ZUMBELO_BUILD_JOBS:-$(nproc)}"

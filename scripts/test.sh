@@ -8,9 +8,17 @@ scripts/install-deps.sh
 logs=build-logs
 rm -rf "$logs"
 mkdir -p "$logs"
+stages=(scripts/stages/*.sh)
+# The stages share the machine: each builds and tests with its share of the cores, so that the
+# compilers of all of them together stay within memory and the real-window tests keep their timing.
+cores=$(nproc)
+share() { local n=$((($1 + ${#stages[@]} - 1) / ${#stages[@]})); echo $((n < 2 ? 2 : n)); }
+export ZUMBELO_BUILD_JOBS=${ZUMBELO_BUILD_JOBS:-$(share $((2 * cores)))}
+export ZUMBELO_TEST_JOBS=${ZUMBELO_TEST_JOBS:-$(share "$cores")}
+
 names=()
 pids=()
-for stage in scripts/stages/*.sh; do
+for stage in "${stages[@]}"; do
   name=$(basename "$stage" .sh)
   bash "$stage" >"$logs/$name.log" 2>&1 &
   names+=("$name")

@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/build.sh
 cd build
-ctest --output-on-failure --parallel "$(nproc)"
+ctest --output-on-failure --parallel "${ZUMBELO_TEST_JOBS:-$(nproc)}"

@@ -8,4 +8,4 @@ scripts/build.sh build-asan -DZUMBELO_SANITIZE=ON
 cd build-asan
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-ctest --output-on-failure --parallel "$(nproc)"
+ctest --output-on-failure --parallel "${ZUMBELO_TEST_JOBS:-$(nproc)}"

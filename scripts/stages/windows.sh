@@ -52,7 +52,7 @@ desktop_dpi 96
 
 cd "$root"
 status=0
-ctest --output-on-failure --parallel "$(nproc)" || status=$?
+ctest --output-on-failure --parallel "${ZUMBELO_TEST_JOBS:-$(nproc)}" || status=$?
 # The program's windows and a whole draw again at 150 % and 200 %: Wine takes the scale from the registry.
 for dpi in 144 192; do
   desktop_dpi "$dpi"

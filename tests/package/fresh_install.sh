@@ -16,7 +16,7 @@ if [[ ! -f $base ]]; then
   mirror=$(grep -rh '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' |
     grep -i debian | grep -v security | head -n 1 || true)
   [[ -n $mirror ]] || mirror=$(grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | head -n 1)
-  [[ -n $mirror ]] || mirror=http://deb.debian.org/debian
+  [[ -n $mirror ]] || { echo "fresh_install: no Debian mirror in this machine's apt sources" >&2; exit 1; }
   staging=$(mktemp -d "$cache/debootstrap.XXXX")
   echo "fresh_install: making a minimal Debian 12 from $mirror (once; kept in $base)"
   if ! debootstrap --variant=minbase bookworm "$staging" "$mirror" >"$cache/debootstrap.log" 2>&1; then
@@ -32,7 +32,11 @@ root=$(mktemp -d "$cache/root.XXXX")
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  # The mounts lived in the test's own mount namespace and are gone; check before deleting anyway.
+  # In a mount namespace of its own the mounts are gone with it; without one, take them down here.
+  local mount
+  for mount in $(awk -v under="$root/" 'index($2, under) == 1 { print $2 }' /proc/mounts | sort -r); do
+    umount -l "$mount" || true
+  done
   if grep -q " $root" /proc/mounts; then echo "fresh_install: mounts remain under $root" >&2; else rm -rf "$root"; fi
 }
 trap cleanup EXIT
@@ -86,11 +90,15 @@ INNER
 )
 
 # Everything mounted here lives in a mount namespace of its own and goes away with it, also when the
-# test is stopped halfway.
-unshare --mount --propagation private bash -c '
+# test is stopped halfway. Inside a chroot (a fresh machine of its own, say) the root is no mount point
+# and no private namespace can be had: the mounts are then made here and taken down by the cleanup.
+namespace=(unshare --mount --propagation private)
+"${namespace[@]}" true 2>/dev/null || namespace=()
+"${namespace[@]}" bash -c '
   set -e
   mount -t proc proc "$1/proc"
   mount --rbind /dev "$1/dev"
+  mount --make-rslave "$1/dev"
   mount --bind "$2" "$1/var/cache/apt/archives"
   exec chroot "$1" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DISPLAY="$3" bash -c "$4"
 ' _ "$root" "$cache/archives" ":$number" "$inner" </dev/null &
