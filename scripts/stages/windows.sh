@@ -3,6 +3,7 @@
 # on a private X server with a window manager. The Wine prefix, its home folder and the screenshots the
 # tests take stay inside build-windows/; everything started here is stopped at the end.
 set -euo pipefail
+trap 'echo "windows stage: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 cd "$(dirname "$0")/../.."
 scripts/build-windows.sh build-windows
 root=$PWD/build-windows
@@ -28,7 +29,7 @@ trap stop_all EXIT
 source scripts/private-x.sh
 start_private_x 1024x768
 
-wineboot --init >"$workdir/wineboot.log" 2>&1
+wineboot --init >"$workdir/wineboot.log" 2>&1 || { cat "$workdir/wineboot.log" >&2; exit 1; }
 wineserver -w  # wineboot finishes setting up the prefix after it returns
 # Windows' Japanese faces are not there: the program's faces and the menu's (Tahoma) come from the IPA
 # fonts instead. A .reg file in UTF-16, so the Japanese face names reach the registry whatever the locale.
