@@ -485,11 +485,14 @@ def compositor(program_path, artifacts):
             expect({"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"} <= states, f"the charm's states: {states}")
         expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
         x, y = d.position(p.charm)
-        rows = d.pixels(x, y, 33, 61)
         # weston's output window on the Xvfb shows colours a few levels off.
         close = lambda rgb, want: all(abs(a - b) <= 4 for a, b in zip(rgb, want))
-        expect(close(rows[30][2], (128, 0, 0)) and close(rows[30][7], (255, 255, 255)),
-               f"the charm's picture is not on the screen there: {rows[30][:8]}")
+
+        def picture_shows():
+            row = d.pixels(x, y + 30, 33, 1)[0]
+            return close(row[2], (128, 0, 0)) and close(row[7], (255, 255, 255))
+
+        wait_for("the charm's picture on the screen where the charm is", picture_shows, timeout=5)
         d.screenshot(os.path.join(artifacts, "desktop.png"))
         p.pick_with_the_mouse()
         slip_window = d.window_named("frmDish")
@@ -497,10 +500,14 @@ def compositor(program_path, artifacts):
         wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
                  d.position(slip_window)[1] + 112 == floor_px, timeout=30)
         wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
-        time.sleep(0.3)
         sx, sy = d.position(slip_window)
-        rows = d.pixels(sx, sy, min(42, SCREEN[0] - sx), 112)
-        expect(sum(dark(px) for row in rows[32:110] for px in row) > 10, "no result shows on the slip")
+
+        def result_shows():
+            rows = d.pixels(sx, sy, min(42, SCREEN[0] - sx), 112)
+            return sum(dark(px) for row in rows[32:110] for px in row) > 10
+
+        # The compositor shows the slip's new picture at its next frame, later on a loaded machine.
+        wait_for("the result to show on the slip", result_shows, timeout=5)
         d.screenshot(os.path.join(artifacts, "after-the-draw.png"))
         p.press(1)
         wait_for("the slip to go", lambda: not d.viewable(slip_window))
