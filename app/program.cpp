@@ -9,8 +9,10 @@ void Program::onStart() {
   scene_.frmDish().LoadWindow();
 }
 
-// Closing the slip runs the shutdown, which ends the process.
+// Closing the slip runs the shutdown, which ends the process. A request that comes before the startup
+// (a signal as the program starts) finds nothing to put back and simply ends it.
 void Program::onQuitRequest() {
+  if (!scene_.frmDish().IsLoaded()) scene_.platform().endProcess();
   scene_.frmDish().Unload();
 }
 

@@ -9,9 +9,11 @@
 #include "platform/qt/desktop_claim.h"
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/quit_signals.h"
 #include "shapes/pictures/pictures.h"
 
 int main(int argc, char** argv) {
+  zumbelo::platform::qt::CatchQuitSignals();  // a quit signal from here on goes through the shutdown
   const auto outcome = zumbelo::platform::qt::ReadCommandLine(
       std::span<const char* const>(argv, static_cast<std::size_t>(argc)), ZUMBELO_VERSION, std::cout,
       std::cerr);

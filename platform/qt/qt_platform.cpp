@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSessionManager>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -141,12 +140,12 @@ void QtPlatform::endProcess() {
 
 int QtPlatform::run(ApplicationEvents& app) {
   const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
-  const QMetaObject::Connection session = QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
-                                                           [&app](QSessionManager&) { app.onQuitRequest(); });
+  // The session manager's request to commit data is no reason to end: it also comes for a plain save,
+  // and Qt says a program must not exit there. The session's real end closes the program's windows,
+  // and a closed window of the scene ends the program.
   QTimer::singleShot(0, qApp, [&app] { app.onStart(); });
   const int code = QApplication::exec();
-  QObject::disconnect(session);
-  // Something else stopped the loop (the session manager's quit): end the program in its own way.
+  // Something else stopped the loop: end the program in its own way.
   app.onQuitRequest();
   return code;
 }

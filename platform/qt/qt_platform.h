@@ -11,8 +11,9 @@
 // - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart from the running event loop; SIGTERM, SIGINT, SIGHUP (quit_signals.h) and the
-//   session manager's commit request ask the program to quit
+// - run(): onStart from the running event loop; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask the
+//   program to quit; the session's end closes its windows, which ends it (a request to commit data
+//   does not)
 // Implemented (system calls, win32_calls.cpp):
 // - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
 //   whole windows

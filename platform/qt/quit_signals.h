@@ -1,21 +1,30 @@
 // SIGTERM, SIGINT and SIGHUP as a request to quit, delivered on the UI thread.
 //
 // Implemented:
-// - a self-pipe written by the signal handler and read through a QSocketNotifier
-// - the handler puts the default action back for all three signals, so a second signal ends the process
-//   at once even if the first one's shutdown hangs
-// - the previous handlers are restored when the object goes
+// - CatchQuitSignals(), first thing in main: from then on a signal is no longer fatal but waits in a
+//   self-pipe, so one that comes while the program starts up (before any event loop) still ends it
+//   through its own shutdown
+// - QuitSignals reads the pipe through a QSocketNotifier once the event loop runs, and turns what it
+//   finds into one quit request
+// - an "ignore" the program inherited for SIGHUP (nohup, a terminal multiplexer) is kept: the program
+//   then outlives its terminal as asked
+// - the handler puts the default action back for the signals it caught, so a second signal ends the
+//   process at once even if the first one's shutdown hangs
+// - the handlers found at the catch are restored when the QuitSignals object goes
 #pragma once
 
 #include <QSocketNotifier>
-#include <csignal>
 #include <functional>
 #include <memory>
 
 namespace zumbelo::platform::qt {
 
+// Installs the handlers and the pipe; later calls do nothing. Call it before anything else in main.
+void CatchQuitSignals();
+
 class QuitSignals {
  public:
+  // Catches the signals first if CatchQuitSignals has not.
   explicit QuitSignals(std::function<void()> onQuit);
   ~QuitSignals();
   QuitSignals(const QuitSignals&) = delete;
@@ -24,11 +33,8 @@ class QuitSignals {
  private:
   void drain();
 
-  int readFd_ = -1;
-  int writeFd_ = -1;
   std::function<void()> onQuit_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  struct sigaction previous_[3] = {};
 };
 
 }  // namespace zumbelo::platform::qt

@@ -49,6 +49,40 @@ TEST(QuitSignals, PreviousHandlersComeBack) {
   std::signal(SIGHUP, SIG_DFL);
 }
 
+// nohup asks that the program outlive its terminal: a hang-up it inherited as ignored stays ignored.
+TEST(QuitSignals, AnInheritedIgnoreOfHangUpIsKept) {
+  std::signal(SIGHUP, SIG_IGN);
+  int requests = 0;
+  {
+    const QuitSignals quit([&] { ++requests; });
+    std::raise(SIGHUP);
+    Spin(20);
+    EXPECT_EQ(requests, 0);
+    struct sigaction current {};
+    sigaction(SIGHUP, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
+    std::raise(SIGTERM);  // the others still ask to quit
+    Spin(20);
+    EXPECT_EQ(requests, 1);
+  }
+  std::signal(SIGHUP, SIG_DFL);
+}
+
+// A signal that comes while the program starts, before there is an event loop, waits for it and then
+// asks to quit, instead of killing the program without its shutdown.
+TEST(QuitSignalsDeathTest, ASignalBeforeTheEventLoopStillEndsThroughTheQuitRequest) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CatchQuitSignals();
+        std::raise(SIGTERM);
+        const QuitSignals quit([] { std::_Exit(0); });
+        Spin(1000);
+        std::_Exit(1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST(QuitSignalsDeathTest, ASecondSignalEndsAHangingShutdown) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
