@@ -18,7 +18,7 @@ void Label::setRect(const platform::TwipsRect& rect) {
 }
 
 void Timer::Attach(platform::NativeWindow& window) {
-  native_ = window.addTimer(name_, [this] { tick(); });
+  native_ = window.addTimer([this] { tick(); });
   native_->setInterval(interval_);
   if (enabled_) native_->setEnabled(true);
 }

@@ -23,7 +23,6 @@ class Label {
   float Top() const { return state_.rect.top; }
   float Width() const { return state_.rect.width; }
   float Height() const { return state_.rect.height; }
-  const platform::LabelSpec& state() const { return state_; }
 
   void SetCaption(std::string caption);
   void SetLeft(float v) { setRect({v, Top(), Width(), Height()}); }
@@ -45,8 +44,8 @@ class Label {
 // the program from inside a tick unloads its window): nothing touches the timer after that.
 class Timer {
  public:
-  Timer(std::string name, std::uint32_t interval, std::function<void()> handler)
-      : name_(std::move(name)), interval_(interval), handler_(std::move(handler)) {}
+  Timer(std::uint32_t interval, std::function<void()> handler)
+      : interval_(interval), handler_(std::move(handler)) {}
   ~Timer() { *alive_ = false; }
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
@@ -54,7 +53,6 @@ class Timer {
   void Attach(platform::NativeWindow& window);
   void Detach();
 
-  std::uint32_t Interval() const { return interval_; }
   bool Enabled() const { return enabled_; }
   void SetInterval(std::uint32_t ms);
   void SetEnabled(bool on);
@@ -62,7 +60,6 @@ class Timer {
  private:
   void tick();
 
-  std::string name_;
   std::uint32_t interval_;
   bool enabled_ = false;
   bool inHandler_ = false;

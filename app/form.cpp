@@ -6,8 +6,10 @@ namespace zumbelo {
 
 Form::Form(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 
+// The kind's controls went with the derived part of the object already: only the window is left. (A
+// virtual call from here would reach this class's versions, not the kind's.)
 Form::~Form() {
-  destroyWindow();
+  window_.reset();
 }
 
 platform::Platform& Form::platform() const {

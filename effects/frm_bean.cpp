@@ -20,7 +20,7 @@ constexpr double kFallPx = 6;
 }  // namespace
 
 frmBean::frmBean(Scene& scene, std::string name)
-    : Form(scene, std::move(name)), Timer1("Timer1", kTickMs, [this] { Timer1_Timer(); }) {}
+    : Form(scene, std::move(name)), Timer1(kTickMs, [this] { Timer1_Timer(); }) {}
 
 platform::WindowSpec frmBean::Design() const {
   platform::WindowSpec props;

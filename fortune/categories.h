@@ -13,8 +13,6 @@ inline constexpr int kLoveCategory = 2;
 struct FortuneCategory {
   std::string_view title;  // the menu caption, which is also the slip's title
   std::array<std::u16string_view, kResultsPerCategory> results;
-  int beanShape;
-  int sparkShape;
 };
 
 const std::array<FortuneCategory, kCategoryCount>& Categories();

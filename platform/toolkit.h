@@ -121,8 +121,9 @@ class NativeWindow {
   virtual void addLine(const LineSpec& props) = 0;
   virtual void addImage(const ImageSpec& props) = 0;
   virtual void addButton(const ButtonSpec& props, std::function<void()> onClick) = 0;
-  // A periodic timer, off until enabled. A tick is never delivered while the previous one is handled.
-  virtual std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) = 0;
+  // A periodic timer, off until enabled. A tick may come from a pump that the previous tick's handler
+  // runs (the core's Timer drops such a tick).
+  virtual std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) = 0;
 };
 
 // What the program tells the backend's event loop.

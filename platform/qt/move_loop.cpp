@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -62,17 +63,20 @@ class ReleaseWatch final : public QObject {
   bool released_ = false;
 };
 
-void FollowPointerMyself(QWidget& window, const X11Session& x11) {
+// The nested loop runs the program's events, which may destroy the window: it is reached only through
+// the guard, and the move ends when it is gone.
+void FollowPointerMyself(const QPointer<QWidget>& window, const X11Session& x11) {
   const QPoint grabbedAt = QCursor::pos();
-  const QPoint startPos = window.pos();
+  const QPoint startPos = window->pos();
   const ReleaseWatch watch;
-  window.grabMouse();
+  window->grabMouse();
   PollUntilDone([&] {
-    window.move(startPos + (QCursor::pos() - grabbedAt));
+    if (window.isNull()) return false;
+    window->move(startPos + (QCursor::pos() - grabbedAt));
     x11.flush();
     return !watch.released() && LeftButtonDown(x11);
   });
-  window.releaseMouse();
+  if (!window.isNull()) window->releaseMouse();
 }
 
 void WaitForWindowManager(const X11Session& x11) {
@@ -89,6 +93,7 @@ void WaitForWindowManager(const X11Session& x11) {
 
 QPoint RunMoveLoop(QWidget& window, const X11Session& x11) {
   if (!LeftButtonDown(x11)) return {};
+  const QPointer<QWidget> guard(&window);
   const QPoint before = Position(window, x11);
   QWindow* handle = window.windowHandle();
   // No window manager moves a window it does not manage, though it may say it would.
@@ -96,9 +101,11 @@ QPoint RunMoveLoop(QWidget& window, const X11Session& x11) {
   if (handle != nullptr && managed && handle->startSystemMove()) {
     WaitForWindowManager(x11);
   } else {
-    FollowPointerMyself(window, x11);
+    FollowPointerMyself(guard, x11);
   }
-  return Position(window, x11) - before;
+  // A window destroyed during the move went nowhere the program could still ask about.
+  if (guard.isNull()) return {};
+  return Position(*guard, x11) - before;
 }
 
 }  // namespace zumbelo::platform::qt

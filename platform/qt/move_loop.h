@@ -19,7 +19,8 @@ namespace zumbelo::platform::qt {
 
 class X11Session;
 
-// Runs the move; gives how far the window moved, in pixels. A button that is already up moves nothing.
+// Runs the move; gives how far the window moved, in pixels. A button that is already up moves nothing,
+// and a window destroyed during the move reports no distance.
 QPoint RunMoveLoop(QWidget& window, const X11Session& x11);
 
 }  // namespace zumbelo::platform::qt

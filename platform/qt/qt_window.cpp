@@ -258,7 +258,7 @@ void QtWindow::addButton(const ButtonSpec& props, std::function<void()> onClick)
   button->show();
 }
 
-std::unique_ptr<NativeTimer> QtWindow::addTimer(const std::string&, std::function<void()> onTick) {
+std::unique_ptr<NativeTimer> QtWindow::addTimer(std::function<void()> onTick) {
   return std::make_unique<QtTimer>(std::move(onTick));
 }
 

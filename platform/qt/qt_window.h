@@ -65,7 +65,8 @@ class QtWindow final : public NativeWindow {
   void setPicture(const Picture& picture) override;
   void setBackColor(Rgb color) override;
 
-  void setAutoRedraw(bool on) override { autoRedraw_ = on; }
+  // Printed text always persists here, so there is nothing to switch.
+  void setAutoRedraw(bool) override {}
   void clearDrawing() override;
   float textWidth(std::string_view text) override;
   float textHeight(std::string_view text) override;
@@ -75,7 +76,7 @@ class QtWindow final : public NativeWindow {
   void addLine(const LineSpec& props) override;
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
-  std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) override;
+  std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
 
   // Used by the platform's system calls.
   QWidget& widget() const { return *widget_; }
@@ -114,7 +115,6 @@ class QtWindow final : public NativeWindow {
   bool topmost_ = false;
   bool unmanaged_ = false;
   std::optional<QPoint> pendingMove_;
-  bool autoRedraw_ = true;
   QFont font_;
   QColor backColor_;
   QImage picture_;

@@ -191,7 +191,7 @@ class SimWindow final : public NativeWindow {
   void addLine(const LineSpec& props) override;
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
-  std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) override;
+  std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
 
   // State for tests.
   const std::string& name() const { return props_.name; }

@@ -182,8 +182,7 @@ bool SimWindow::clickButton(bool byEnter) {
   return false;
 }
 
-std::unique_ptr<NativeTimer> SimWindow::addTimer(const std::string& name, std::function<void()> onTick) {
-  (void)name;
+std::unique_ptr<NativeTimer> SimWindow::addTimer(std::function<void()> onTick) {
   return std::make_unique<SimTimer>(platform_, props_.name, std::move(onTick));
 }
 

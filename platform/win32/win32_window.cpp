@@ -335,7 +335,7 @@ void Win32Window::placeButton(const Button& button) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::unique_ptr<NativeTimer> Win32Window::addTimer(const std::string&, std::function<void()> onTick) {
+std::unique_ptr<NativeTimer> Win32Window::addTimer(std::function<void()> onTick) {
   return std::make_unique<Win32Timer>(platform_, std::move(onTick));
 }
 

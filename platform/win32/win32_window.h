@@ -74,7 +74,7 @@ class Win32Window final : public NativeWindow {
   void addLine(const LineSpec& props) override;
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
-  std::unique_ptr<NativeTimer> addTimer(const std::string& name, std::function<void()> onTick) override;
+  std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
 
   // Used by the platform.
   HWND hwnd() const { return hwnd_; }

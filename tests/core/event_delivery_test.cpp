@@ -19,7 +19,7 @@ using test::SimSession;
 // A window whose 10 ms timer handler sleeps past its own interval and pumps, as the bean's stop tick does.
 class SlowTicker : public Form {
  public:
-  explicit SlowTicker(Scene& scene) : Form(scene, "SlowTicker"), Timer1("Timer1", 10, [this] { OnTick(); }) {}
+  explicit SlowTicker(Scene& scene) : Form(scene, "SlowTicker"), Timer1(10, [this] { OnTick(); }) {}
 
   Timer Timer1;
   int entered = 0;
@@ -68,7 +68,7 @@ TEST(TimerTicks, AHandlerMayDestroyItsOwnTimer) {
   static Timer* timer = nullptr;
   static int ticks = 0;
   ticks = 0;
-  timer = new (storage.data()) Timer("Timer1", 10, [] {
+  timer = new (storage.data()) Timer(10, [] {
     ++ticks;
     timer->~Timer();
     storage.fill(std::byte{0xA5});

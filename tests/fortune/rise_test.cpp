@@ -104,7 +104,7 @@ TEST(Rise, FollowsTheBeanFromTheNextPassOn) {
   std::unique_ptr<platform::NativeTimer> timer;
   float topWhenMoved = 0;
   bool busyWhenMoved = false;
-  timer = window->addTimer("nudge", [&] {
+  timer = window->addTimer([&] {
     topWhenMoved = scene.frmDish().Top();
     busyWhenMoved = scene.Busy;
     bean.Move(newLeft, bean.Top());

@@ -378,7 +378,7 @@ TEST_F(Backend, EndModalOutsideAModalShowChangesNothing) {
 TEST_F(Backend, TimersTickOnlyWhileOnWithAnInterval) {
   QtWindow& w = window(Borderless({0, 0, 300, 300}));
   int ticks = 0;
-  std::unique_ptr<NativeTimer> timer = w.addTimer("Timer1", [&] { ++ticks; });
+  std::unique_ptr<NativeTimer> timer = w.addTimer([&] { ++ticks; });
   timer->setInterval(10);
   Spin(40);
   EXPECT_EQ(ticks, 0) << "off until enabled";
@@ -400,7 +400,7 @@ TEST_F(Backend, TimersTickOnlyWhileOnWithAnInterval) {
 TEST_F(Backend, SettingTheSameIntervalKeepsTheCount) {
   QtWindow& w = window(Borderless({0, 0, 300, 300}));
   int ticks = 0;
-  std::unique_ptr<NativeTimer> timer = w.addTimer("Timer1", [&] { ++ticks; });
+  std::unique_ptr<NativeTimer> timer = w.addTimer([&] { ++ticks; });
   timer->setInterval(30);
   timer->setEnabled(true);
   QTimer resetter;
@@ -414,7 +414,7 @@ TEST_F(Backend, ATimerMayBeDestroyedFromItsOwnTick) {
   QtWindow& w = window(Borderless({0, 0, 300, 300}));
   int ticks = 0;
   std::unique_ptr<NativeTimer> timer;
-  timer = w.addTimer("Timer1", [&] {
+  timer = w.addTimer([&] {
     ++ticks;
     timer.reset();
   });

@@ -254,7 +254,7 @@ TEST(Win32Timer, ATickNeverRunsInsideThePreviousOne) {
   int depth = 0;
   int deepest = 0;
   int ticks = 0;
-  auto timer = window->addTimer("Timer1", [&] {
+  auto timer = window->addTimer([&] {
     deepest = std::max(deepest, ++depth);
     ++ticks;
     // A tick that pumps and sleeps past the next tick's time, as the fireworks do.
@@ -277,7 +277,7 @@ TEST(Win32Timer, AnIntervalOfZeroNeverTicks) {
   props.name = "Probe";
   auto window = platform.createWindow(props, events);
   int ticks = 0;
-  auto timer = window->addTimer("Timer1", [&] { ++ticks; });
+  auto timer = window->addTimer([&] { ++ticks; });
   timer->setEnabled(true);
   PumpUntil(
       platform, [] { return false; }, 200);
