@@ -15,6 +15,7 @@
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/quit_signals.h"
+#include "platform/qt/x_connection_loss.h"
 
 namespace zumbelo::platform::qt {
 
@@ -140,6 +141,7 @@ void QtPlatform::endProcess() {
 
 int QtPlatform::run(ApplicationEvents& app) {
   const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
+  EndQuietlyWhenXlibLosesTheServer();
   // The session manager's request to commit data is no reason to end: it also comes for a plain save,
   // and Qt says a program must not exit there. The session's real end closes the program's windows,
   // and a closed window of the scene ends the program.

@@ -110,8 +110,9 @@ def x_server_dies(program_path, artifacts, rng):
 
 
 def window_closes(program_path, artifacts, rng):
-    """The desktop closes each window of the scene (the window manager's close, as Alt+F4 gives it): at
-    rest, bouncing, bursting, rising and risen, the program ends through its shutdown."""
+    """Each window of the scene is asked to close, at rest, bouncing, bursting, rising and risen: the
+    program ends through its shutdown. A managed window (the charm) is closed by the window manager, as
+    its Alt+F4 does; the draw's windows bypass the window manager, so another client asks them directly."""
     with Desktop(panel_height=PANEL) as d:
         floor_px = to_pixels(floor_line(d))
 
@@ -142,17 +143,19 @@ def window_closes(program_path, artifacts, rng):
             else:
                 p.pick_category(rng.randrange(5))
                 target = wait_for(what, during, timeout=20, interval=0.002)
-            ask_window_manager_to_close(d, target)
+            if target.get_attributes().override_redirect:
+                d.ask_to_close(target)
+            else:
+                ask_window_manager_to_close(d, target)
             ends_cleanly(p, f"closing {what}")
 
-        # Alt+F4 itself, on the bean the user has just clicked.
+        # Alt+F4 itself, on the charm given the focus, in the middle of a draw.
         p = Program(d, program_path)
         p.pick_category()
-        bean = wait_for("the bean", lambda: visible(d, "Beans(1)"), interval=0.002)
-        time.sleep(1.0)
-        d.xdotool("windowfocus", bean.id)
+        wait_for("the bean", lambda: visible(d, "Beans(1)"), interval=0.002)
+        d.xdotool("windowfocus", p.charm.id)
         d.xdotool("key", "alt+F4")
-        ends_cleanly(p, "Alt+F4 on the bean")
+        ends_cleanly(p, "Alt+F4 on the charm during a draw")
 
 
 def ask_window_manager_to_close(desktop, window):
