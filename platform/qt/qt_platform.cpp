@@ -141,7 +141,7 @@ void QtPlatform::endProcess() {
 
 int QtPlatform::run(ApplicationEvents& app) {
   const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
-  EndQuietlyWhenXlibLosesTheServer();
+  EndWithOneLineWhenTheServerGoes();
   // The session manager's request to commit data is no reason to end: it also comes for a plain save,
   // and Qt says a program must not exit there. The session's real end closes the program's windows,
   // and a closed window of the scene ends the program.
