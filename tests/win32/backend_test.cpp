@@ -320,7 +320,7 @@ TEST(Win32Timer, AHandlerMayDestroyItsOwnTimer) {
   auto window = platform.createWindow(props, events);
   int ticks = 0;
   std::unique_ptr<NativeTimer> timer;
-  timer = window->addTimer("Timer1", [&] {
+  timer = window->addTimer([&] {
     ++ticks;
     timer.reset();
   });
