@@ -49,9 +49,14 @@ void PrepareApplication() {
 }
 
 QtPlatform::QtPlatform()
-    : strayMapGuard_(x11_, [this](WId id) {
+    : strayMapGuard_(x11_,
+                     [this](WId id) {
+                       const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
+                       return window != nullptr && !window->isVisible();
+                     }),
+      ownMoveEchoFilter_(x11_, [this](WId id, const QRect& reported) {
         const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
-        return window != nullptr && !window->isVisible();
+        return window != nullptr && window->holdsUnmanagedGeometry(reported);
       }) {
   InstallFontSubstitutions();
   // The program ends itself through endProcess; hiding its last window is no reason to stop.

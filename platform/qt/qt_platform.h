@@ -4,7 +4,8 @@
 // Implemented (toolkit, qt_platform.cpp):
 // - windows (qt_window.h), the charm's monitor in twips (units.h, monitors.cpp), Japanese faces (fonts.h);
 // hidden
-//   windows kept hidden (stray_map_guard.h)
+//   windows kept hidden (stray_map_guard.h); the echo of unmanaged windows' moves spared Qt
+//   (own_move_echo_filter.h)
 // - the shared random generator; a reseed mixes in the wall clock
 // - the pump: the moves held back (qt_window.h) are sent, then QCoreApplication::processEvents, which
 //   never waits, then a flush of the X requests
@@ -37,6 +38,7 @@
 #include "platform/common/shared_random.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
+#include "platform/qt/own_move_echo_filter.h"
 #include "platform/qt/stray_map_guard.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_session.h"
@@ -106,6 +108,7 @@ class QtPlatform final : public Platform {
 
   X11Session x11_;
   StrayMapGuard strayMapGuard_;
+  OwnMoveEchoFilter ownMoveEchoFilter_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   RegionTable regions_;

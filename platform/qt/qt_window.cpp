@@ -152,6 +152,13 @@ void QtWindow::paintBeforeShow() {
   platform_.x11().setBackgroundImage(widget_->winId(), image);
 }
 
+bool QtWindow::holdsUnmanagedGeometry(const QRect& reported) const {
+  const QWindow* handle = widget_->windowHandle();
+  // Scaled, Qt's geometry is in other units than the server's: such windows keep Qt's own handling.
+  if (!unmanaged_ || handle == nullptr || handle->devicePixelRatio() != 1.0) return false;
+  return handle->geometry() == reported;
+}
+
 bool QtWindow::isVisible() const {
   return widget_->isVisible();
 }

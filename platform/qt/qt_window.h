@@ -11,7 +11,8 @@
 //   shown window wait for the next pump, sleep or idle moment (QtPlatform::flushGeometry), so that the
 //   moves a handler makes reach the screen as one
 // - unmanaged windows bypass the window manager (override-redirect on X11) and are raised when shown;
-//   under a window manager that places windows where it likes (weston's) all borderless ones do
+//   under a window manager that places windows where it likes (weston's) all borderless ones do; the
+//   server's echo of their moves is spared Qt (own_move_echo_filter.h)
 // - painted before they are first seen: the rendered window becomes its X background just before it is
 //   mapped (x11_session.h), so the server shows it from the first frame
 // - a background colour that the opaque picture covers whole changes no pixel and repaints nothing
@@ -59,6 +60,9 @@ class QtWindow final : public NativeWindow {
   void show() override;
   void hide() override;
   bool isVisible() const override;
+  // Whether no window manager handles this window and Qt already holds `reported` (device pixels) as
+  // its geometry.
+  bool holdsUnmanagedGeometry(const QRect& reported) const;
   void showModal() override;
   void endModal() override;
 
