@@ -65,8 +65,13 @@ def run_in_private_tmp(argv):
         os.mkdir("/tmp/.X11-unix", 0o1777)
         os.chmod("/tmp/.X11-unix", 0o1777)
         return
+    namespace = ["unshare", "--mount", "--net", "--"]
+    if subprocess.run([*namespace, "true"], stderr=subprocess.DEVNULL).returncode != 0:
+        # Inside a chroot or a container no private namespace can be had; the servers' lock files in
+        # /tmp then keep the display numbers apart on their own.
+        return
     env = dict(os.environ, ZUMBELO_PRIVATE_TMP="1")
-    sys.exit(subprocess.run(["unshare", "--mount", "--net", "--", sys.executable, *argv], env=env).returncode)
+    sys.exit(subprocess.run([*namespace, sys.executable, *argv], env=env).returncode)
 
 
 class Desktop:
