@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/qt/units.h"
 #include "platform/qt/x11_session.h"
 
 namespace zumbelo::platform::qt {
@@ -25,7 +26,7 @@ bool LeftButtonDown(const X11Session& x11) {
 
 QPoint Position(const QWidget& window, const X11Session& x11) {
   if (const auto root = x11.rootPosition(window.winId())) {
-    return QPointF(QPointF(*root) / window.devicePixelRatioF()).toPoint();
+    return LogicalDesktopPoint(*root, window.size() * window.devicePixelRatioF());
   }
   return window.pos();
 }

@@ -75,10 +75,13 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
   setGeometry(props.design);
   handle_ = static_cast<NativeHandle>(widget_->winId());
   platform_.registerWindow(handle_, *this);
+  screenWatch_ = QObject::connect(widget_->windowHandle(), &QWindow::screenChanged, widget_.get(),
+                                  [this] { followScreen(); });
 }
 
 QtWindow::~QtWindow() {
   *alive_ = false;
+  QObject::disconnect(screenWatch_);
   if (modalLoop_ != nullptr) modalLoop_->quit();
   platform_.unregisterWindow(handle_);
   link_->detach();
@@ -87,6 +90,7 @@ QtWindow::~QtWindow() {
 
 void QtWindow::setGeometry(const TwipsRect& rect) {
   const QRect px = ToDesktopPixels(rect, platform_.screen());
+  size_ = px.size();
   if (dialog_) {
     widget_->setFixedSize(px.size());
   } else {
@@ -103,6 +107,27 @@ void QtWindow::setGeometry(const TwipsRect& rect) {
     }
   }
   fitDrawing();
+}
+
+void QtWindow::followScreen() {
+  // Qt keeps the outline in logical pixels but hands X the one it scaled for the screen it was set on.
+  if (!widget_->mask().isEmpty()) widget_->windowHandle()->setMask(widget_->mask());
+  // Moved by the window manager onto a monitor of another scale, the window keeps its size in that
+  // monitor's pixels: it gets its own size back once Qt has taken in the move.
+  const std::weak_ptr<bool> alive = alive_;
+  QMetaObject::invokeMethod(
+      widget_.get(),
+      [this, alive] {
+        const auto owner = alive.lock();
+        if (!owner || !*owner || widget_->size() == size_) return;
+        if (dialog_) {
+          widget_->setFixedSize(size_);
+        } else {
+          widget_->resize(size_);
+        }
+        fitDrawing();
+      },
+      Qt::QueuedConnection);
 }
 
 void QtWindow::flushGeometry() {

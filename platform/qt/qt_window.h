@@ -13,6 +13,8 @@
 // - unmanaged windows bypass the window manager (override-redirect on X11) and are raised when shown;
 //   under a window manager that places windows where it likes (weston's) all borderless ones do; the
 //   server's echo of their moves is spared Qt (own_move_echo_filter.h)
+// - on a monitor of another scale (Qt's per-screen device pixel ratio) a window keeps its logical size
+//   and outline, whether the program or the window manager moved it there
 // - painted before they are first seen: the rendered window becomes its X background just before it is
 //   mapped (x11_session.h), so the server shows it from the first frame
 // - a background colour that the opaque picture covers whole changes no pixel and repaints nothing
@@ -108,6 +110,8 @@ class QtWindow final : public NativeWindow {
   void fitDrawing();
   bool pictureCoversWindow() const;
   void paintBeforeShow();
+  // On a monitor of another scale: outline and size again, in that monitor's pixels.
+  void followScreen();
 
   QtPlatform& platform_;
   WindowEvents& events_;
@@ -119,6 +123,8 @@ class QtWindow final : public NativeWindow {
   bool topmost_ = false;
   bool unmanaged_ = false;
   std::optional<QPoint> pendingMove_;
+  QSize size_;  // as the program set it, in logical pixels
+  QMetaObject::Connection screenWatch_;
   QFont font_;
   QColor backColor_;
   QImage picture_;

@@ -65,4 +65,16 @@ FloorMetrics FloorMetricsOf(const ScreenMetrics& screen) {
   return {floor - caption, caption};
 }
 
+QPoint LogicalDesktopPoint(QPoint native, QSize nativeSize) {
+  const QPoint centre = native + QPoint(nativeSize.width() / 2, nativeSize.height() / 2);
+  const QScreen* holder = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect inX(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio());
+    if (inX.contains(centre)) holder = screen;
+  }
+  if (holder == nullptr) return native;
+  const QPoint corner = holder->geometry().topLeft();
+  return corner + (QPointF(native - corner) / holder->devicePixelRatio()).toPoint();
+}
+
 }  // namespace zumbelo::platform::qt

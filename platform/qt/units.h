@@ -5,6 +5,7 @@
 // - twips per pixel from the logical DPI (1440 / dpi): 15 on a scaled X desktop at any scale, where Qt
 //   keeps the logical DPI at 96; 12 on a 120 dpi screen Qt does not scale
 // - twips to pixels with ties-to-even rounding, offset by the screen's origin
+// - X's pixels to logical ones by the scale of the monitor under the window
 // - the two floor-line metrics split from the bottom edge of the area panels leave free
 #pragma once
 
@@ -49,5 +50,9 @@ struct FloorMetrics {
   int cyCaption = 0;
 };
 FloorMetrics FloorMetricsOf(const ScreenMetrics& screen);
+
+// A window's top-left corner in X's pixels to Qt's logical ones: each monitor keeps its corner where X
+// has it and divides the rest by its own scale. The monitor is the one holding the window's centre.
+QPoint LogicalDesktopPoint(QPoint native, QSize nativeSize);
 
 }  // namespace zumbelo::platform::qt

@@ -517,27 +517,46 @@ def compositor(program_path, artifacts):
 SECONDARY = (800, 600, SCREEN[0], 0)  # right of the primary, smaller: a gap below it
 
 
-def two_monitors(program_path, artifacts):
+def two_monitors(program_path, artifacts, scale=1):
     """Dragged onto a smaller second monitor, the charm draws there: the bean's walls and floor and the
-    slip follow that monitor, whose free area has no panel."""
+    slip follow that monitor, whose free area has no panel. With that monitor at its own scale (`scale`
+    times the primary's), the charm and the slip grow by it there, their pictures crisp."""
     primary = SCREEN + (0, 0)
     with Desktop(WINDOW_MANAGER, panel_height=PANEL, monitors=[primary, SECONDARY]) as d:
-        p = Program(d, program_path)
+        env = {"QT_SCREEN_SCALE_FACTORS": f"1;{scale}"} if scale != 1 else None
+        p = Program(d, program_path, env=env)
+        palette = colours(d, p.charm)
         w, h, left, top = SECONDARY
         x, y = d.position(p.charm)
         target = (left + w // 2 - 16, top + h // 2 - 30)
         p.drag(target[0] - x, target[1] - y)
         wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5)
         time.sleep(0.3)
+        cw, ch = d.size(p.charm)
+        expect((cw, ch) == (round(33 * scale), round(61 * scale)), f"the charm is {cw} x {ch} there")
+        if scale != 1:
+            expect(d.shape_pixels(p.charm) == {(px * scale + i, py * scale + j) for (px, py) in
+                                               pixel_set(CHARM_OUTLINE) for i in range(scale) for j in range(scale)},
+                   "the charm's X shape is not its outline at the monitor's scale")
+            blends = colours(d, p.charm) - palette
+            expect(not blends, f"{len(blends)} colours of the charm there are not in its picture")
+            # Its picture grew nearest-neighbour: each pixel of it is a whole block of the scale.
+            rows = d.pixels(*target, cw, ch)
+            odd = sum(rows[y][x] != rows[y - y % scale][x - x % scale] for (x, y) in d.shape_pixels(p.charm))
+            expect(odd == 0, f"{odd} pixels of the charm differ from their block's")
         p.pick_category()
         slip_window = d.window_named("frmDish")
         floor = top + h
+        sh = 112 * scale
         wait_for("the slip on the second monitor's floor",
-                 lambda: d.viewable(slip_window) and d.position(slip_window)[1] + 112 == floor, timeout=30)
+                 lambda: d.viewable(slip_window) and d.position(slip_window)[1] + sh == floor, timeout=30)
         sx, sy = d.position(slip_window)
         # The slip stands where the bean burst, and the bean stayed between the second monitor's edges.
-        expect(left <= sx <= left + w - 20, f"the slip at {sx} is not over the second monitor")
+        expect(left <= sx <= left + w - 20 * scale, f"the slip at {sx} is not over the second monitor")
+        expect(d.size(slip_window) == (42 * scale, sh), f"the slip is {d.size(slip_window)} there")
         wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        # The program knew where the user had put the charm: the shake left it there.
+        expect(d.position(p.charm) == target, f"after the draw the charm is at {d.position(p.charm)}")
         d.screenshot(os.path.join(artifacts, "second-monitor.png"), crop=(left, top, w, h))
         p.press(1)  # the next press puts the slip away
         wait_for("the slip to go", lambda: not d.viewable(slip_window))
@@ -556,6 +575,7 @@ SCENARIOS = {
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
+    "two_monitors_of_two_scales": lambda program, artifacts: two_monitors(program, artifacts, scale=2),
     "compositor": compositor,
 }
 for _percent in (125, 150, 200):
