@@ -55,6 +55,9 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     unmanaged_ = props.unmanaged || platform_.x11().windowManagerIgnoresPlacement();
     if (unmanaged_) flags |= Qt::BypassWindowManagerHint;
     widget_->setWindowFlags(flags);
+    // A desktop that shows X windows whole, outline or not (weston's), shows the outside see-through.
+    translucent_ = platform_.x11().windowManagerIgnoresPlacement();
+    if (translucent_) widget_->setAttribute(Qt::WA_TranslucentBackground);
     // A desktop toy should not take the keyboard from the user's work whenever a window appears.
     widget_->setAttribute(Qt::WA_ShowWithoutActivating);
   }
@@ -168,8 +171,10 @@ void QtWindow::hide() {
 void QtWindow::paintBeforeShow() {
   if (!platform_.x11().active()) return;
   const qreal ratio = widget_->devicePixelRatioF();
-  QImage image(widget_->size() * ratio, QImage::Format_RGB32);
+  QImage image(widget_->size() * ratio,
+               translucent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
+  if (translucent_) image.fill(Qt::transparent);
   // render() puts the top-left corner of what it draws at the offset: with an outline, that is the
   // outline's corner, not the window's.
   const QRegion drawn = widget_->mask().isEmpty() ? QRegion(widget_->rect()) : widget_->mask();
@@ -314,6 +319,12 @@ void QtWindow::clearOutline() {
 }
 
 void QtWindow::paint(QPainter& painter) {
+  if (translucent_) {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(widget_->rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!widget_->mask().isEmpty()) painter.setClipRegion(widget_->mask());
+  }
   painter.fillRect(widget_->rect(), backColor_);
   if (!picture_.isNull()) painter.drawImage(0, 0, picture_);
   if (!drawing_.isNull()) painter.drawImage(0, 0, drawing_);

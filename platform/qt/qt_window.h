@@ -19,7 +19,8 @@
 //   mapped (x11_session.h), so the server shows it from the first frame
 // - a background colour that the opaque picture covers whole changes no pixel and repaints nothing
 // - topmost through _NET_WM_STATE_ABOVE (x11_session.h); outlines through setMask, which
-//   becomes the X bounding shape
+//   becomes the X bounding shape; where the desktop shows X windows whole, shape or not (weston's
+//   XWayland), borderless windows also have an alpha channel, clear outside the outline
 // - background colour, then the picture unscaled at the top-left, then the persistent drawing, then
 //   image and line controls; printed text is drawn into an off-screen image that survives hiding,
 //   showing and repaints (also with persistent drawing switched off: nothing printed is ever lost)
@@ -122,6 +123,7 @@ class QtWindow final : public NativeWindow {
   bool centrePending_ = false;
   bool topmost_ = false;
   bool unmanaged_ = false;
+  bool translucent_ = false;  // an alpha channel, clear outside the outline
   std::optional<QPoint> pendingMove_;
   QSize size_;  // as the program set it, in logical pixels
   QMetaObject::Connection screenWatch_;

@@ -198,18 +198,21 @@ std::optional<QPoint> X11Session::rootPosition(WId window) const {
 void X11Session::setBackgroundImage(WId window, const QImage& image) const {
   // Beyond this a single request might not fit; such windows keep Qt's own first paint.
   constexpr qsizetype kMaxBytes = 256 * 1024;
-  if (!active() || rgb32Depth_ == 0 || image.format() != QImage::Format_RGB32 || image.isNull() ||
+  // A window with an alpha channel (a 32-bit visual) takes a pixmap of its own depth, premultiplied.
+  const bool alpha = image.format() == QImage::Format_ARGB32_Premultiplied;
+  const std::uint8_t depth = alpha ? 32 : rgb32Depth_;
+  if (!active() || depth == 0 || (!alpha && image.format() != QImage::Format_RGB32) || image.isNull() ||
       image.sizeInBytes() > kMaxBytes || image.bytesPerLine() != image.width() * 4) {
     return;
   }
   const auto w = static_cast<xcb_window_t>(window);
   const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
-  xcb_create_pixmap(connection_, rgb32Depth_, pixmap, w, static_cast<std::uint16_t>(image.width()),
+  xcb_create_pixmap(connection_, depth, pixmap, w, static_cast<std::uint16_t>(image.width()),
                     static_cast<std::uint16_t>(image.height()));
   const xcb_gcontext_t gc = xcb_generate_id(connection_);
   xcb_create_gc(connection_, gc, pixmap, 0, nullptr);
   xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<std::uint16_t>(image.width()),
-                static_cast<std::uint16_t>(image.height()), 0, 0, 0, rgb32Depth_,
+                static_cast<std::uint16_t>(image.height()), 0, 0, 0, depth,
                 static_cast<std::uint32_t>(image.sizeInBytes()), image.constBits());
   xcb_free_gc(connection_, gc);
   xcb_change_window_attributes(connection_, w, XCB_CW_BACK_PIXMAP, &pixmap);

@@ -493,6 +493,8 @@ def compositor(program_path, artifacts):
             return close(row[2], (128, 0, 0)) and close(row[7], (255, 255, 255))
 
         wait_for("the charm's picture on the screen where the charm is", picture_shows, timeout=5)
+        if WINDOW_MANAGER == "weston":  # it shows X windows whole: outside the outline they must be clear
+            expect(not dark(d.pixels(x, y, 1, 1)[0][0], below=40), "the charm's corner is black")
         d.screenshot(os.path.join(artifacts, "desktop.png"))
         p.pick_with_the_mouse()
         slip_window = d.window_named("frmDish")
@@ -508,6 +510,8 @@ def compositor(program_path, artifacts):
 
         # The compositor shows the slip's new picture at its next frame, later on a loaded machine.
         wait_for("the result to show on the slip", result_shows, timeout=5)
+        if WINDOW_MANAGER == "weston":
+            expect(not dark(d.pixels(sx, sy, 1, 1)[0][0], below=40), "the slip's corner is black")
         d.screenshot(os.path.join(artifacts, "after-the-draw.png"))
         p.press(1)
         wait_for("the slip to go", lambda: not d.viewable(slip_window))
