@@ -23,7 +23,7 @@
 // - ReleaseCapture drops Qt's mouse grab; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs move_loop.h
 // - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in platform/common's table;
 //   SetWindowRgn makes them the window's mask and always frees the region
-// - GetTickCount from the monotonic clock; Sleep blocks the UI thread after flushing X
+// - GetTickCount from the monotonic clock; Sleep blocks the UI thread, X flushed within the time asked
 // Anything else answers 0.
 #pragma once
 

@@ -87,10 +87,12 @@ std::uint32_t QtPlatform::GetTickCount() {
 }
 
 void QtPlatform::Sleep(std::uint32_t dwMilliseconds) {
-  // What the program drew and moved before sleeping must be on the screen while it sleeps.
+  // The sleep is counted from the call: sending what the program drew and moved before sleeping (it must
+  // be on the screen while the program sleeps) is part of it, not added to it.
+  const auto wakeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
   flushGeometry();
   x11_.flush();
-  std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+  std::this_thread::sleep_until(wakeAt);
 }
 
 }  // namespace zumbelo::platform::qt
