@@ -10,6 +10,10 @@
 namespace zumbelo::platform::windows {
 
 namespace {
+PixelRect ToPixelRect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
 HWND ToHwnd(NativeHandle handle) {
   return reinterpret_cast<HWND>(handle);
 }
@@ -31,7 +35,15 @@ std::int32_t Win32Platform::SystemParametersInfoA(std::uint32_t uiAction, std::u
 }
 
 std::int32_t Win32Platform::GetSystemMetrics(std::int32_t nIndex) {
-  return static_cast<std::int32_t>(std::nearbyint(scale_.logical(::GetSystemMetrics(nIndex))));
+  // Windows answers at the system's DPI and of the primary monitor alone.
+  const Scale system{MonitorQuery::systemDpi() > 0 ? MonitorQuery::systemDpi() : kBaseDpi};
+  const auto logical = [](const Scale& s, int device) {
+    return static_cast<std::int32_t>(std::nearbyint(s.logical(device)));
+  };
+  if (screen_.primary || nIndex != SM_CYFULLSCREEN) return logical(system, ::GetSystemMetrics(nIndex));
+  // What Windows would say of the charm's monitor: the height a maximised window's client area gets.
+  return logical(scale_, screen_.work.bottom - screen_.bounds.top) -
+         logical(system, ::GetSystemMetrics(SM_CYCAPTION));
 }
 
 std::int32_t Win32Platform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t X,
@@ -49,16 +61,39 @@ std::intptr_t Win32Platform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, 
   const HWND hwnd = ToHwnd(hWnd);
   RECT before{};
   GetWindowRect(hwnd, &before);
+  const Monitor screenBefore = screen_;
+  const Scale scaleBefore = scale_;
+  inSystemMove_ = true;
   const std::intptr_t result = ::SendMessageA(hwnd, Msg, wParam, lParam);
+  inSystemMove_ = false;
   // The system's move loop has run: tell the window how far, in the program's pixels.
   Win32Window* window = findWindow(hwnd);
   RECT after{};
-  if (window != nullptr && GetWindowRect(hwnd, &after) &&
-      (after.left != before.left || after.top != before.top)) {
-    window->events().onMovedBySystem(
-        static_cast<int>(std::nearbyint(scale_.logical(after.left - before.left))),
-        static_cast<int>(std::nearbyint(scale_.logical(after.top - before.top))));
+  if (window == nullptr || !GetWindowRect(hwnd, &after)) return result;
+  const PixelPoint centre = ToPixelRect(after).centre();
+  if (MonitorAt(monitors_.layout(), centre)) charmCentre_ = centre;
+  const bool newScreen = chooseScreen();
+  if (!newScreen && after.left == before.left && after.top == before.top) return result;
+  int dx = 0;
+  int dy = 0;
+  if (!newScreen) {
+    dx = static_cast<int>(std::nearbyint(scale_.logical(after.left - before.left)));
+    dy = static_cast<int>(std::nearbyint(scale_.logical(after.top - before.top)));
+  } else {
+    // Measured from the new screen's corner at its scale: the core's idea of the window's place is
+    // where the window now really stands.
+    const auto place = [](const Scale& s, int device, int origin) {
+      return static_cast<int>(std::nearbyint(s.logical(device - origin)));
+    };
+    dx = place(scale_, after.left, screen_.bounds.left) -
+         place(scaleBefore, before.left, screenBefore.bounds.left);
+    dy = place(scale_, after.top, screen_.bounds.top) -
+         place(scaleBefore, before.top, screenBefore.bounds.top);
   }
+  window->movedBySystem(dx, dy);
+  if (newScreen) rescaleWindows();
+  // The core may destroy the window while it hears of the move: nothing of it is touched afterwards.
+  window->events().onMovedBySystem(dx, dy);
   return result;
 }
 

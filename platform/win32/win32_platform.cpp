@@ -55,12 +55,10 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
   wc.hInstance = instance_;
   wc.lpszClassName = kOwnerClass;
   RegisterClassExW(&wc);
-  // Never shown: it owns the program's windows, which keeps them off the taskbar, and it has the
-  // primary monitor's scale.
+  // Never shown: it owns the program's windows, which keeps them off the taskbar.
   owner_ =
       CreateWindowExW(0, kOwnerClass, L"Zumbelo", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, this);
-  scale_.dpi = static_cast<int>(GetDpiForWindow(owner_));
-  if (scale_.dpi <= 0) scale_.dpi = kBaseDpi;
+  chooseScreen();
 }
 
 Win32Platform::~Win32Platform() {
@@ -107,11 +105,28 @@ void Win32Platform::quitRequested() {
   if (app_ != nullptr) app_->onQuitRequest();
 }
 
-void Win32Platform::rescale() {
-  const int dpi = static_cast<int>(GetDpiForWindow(owner_));
-  if (dpi <= 0 || dpi == scale_.dpi) return;
-  scale_.dpi = dpi;
+bool Win32Platform::chooseScreen() {
+  const std::vector<Monitor> layout = monitors_.layout();
+  const ScreenChoice choice = ChooseScreen(layout, charmCentre_, MonitorQuery::systemDpi());
+  const Monitor& chosen = layout[choice.monitor];
+  const bool changed = choice.dpi != scale_.dpi || chosen.bounds.left != screen_.bounds.left ||
+                       chosen.bounds.top != screen_.bounds.top ||
+                       chosen.bounds.right != screen_.bounds.right ||
+                       chosen.bounds.bottom != screen_.bounds.bottom;
+  screen_ = chosen;
+  scale_.dpi = choice.dpi;
+  return changed;
+}
+
+void Win32Platform::rescaleWindows() {
   for (const auto& [hwnd, window] : windows_) window->rescale();
+}
+
+void Win32Platform::rescale() {
+  // Windows tells a window of a new DPI as soon as most of it is over another monitor, also while the
+  // user still drags it: the screen changes when the drag ends (SendMessageA), not under the pointer.
+  if (inSystemMove_) return;
+  if (chooseScreen()) rescaleWindows();
 }
 
 std::unique_ptr<NativeWindow> Win32Platform::createWindow(const WindowSpec& props, WindowEvents& events) {
@@ -150,11 +165,11 @@ std::shared_ptr<void> Win32Platform::disableOthers(HWND except) {
 }
 
 float Win32Platform::screenWidth() {
-  return static_cast<float>(scale_.twips(::GetSystemMetrics(SM_CXSCREEN)));
+  return static_cast<float>(scale_.twips(screen_.bounds.right - screen_.bounds.left));
 }
 
 float Win32Platform::screenHeight() {
-  return static_cast<float>(scale_.twips(::GetSystemMetrics(SM_CYSCREEN)));
+  return static_cast<float>(scale_.twips(screen_.bounds.bottom - screen_.bounds.top));
 }
 
 void Win32Platform::randomize() {

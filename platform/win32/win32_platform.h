@@ -4,8 +4,11 @@
 // Implemented (toolkit, win32_platform.cpp):
 // - one hidden window owns every window of the program, so none has a taskbar entry; it also takes
 //   the timers and the session's end
-// - windows (win32_window.h) in twips at 15 per logical pixel, scaled to the primary monitor's DPI
-//   (scale.h); the screen is the primary monitor
+// - windows (win32_window.h) in twips at 15 per logical pixel from the screen's top-left corner, the
+//   screen being the monitor that holds the charm (platform/common/monitor_layout.h, monitors.h): the
+//   whole scene is drawn at that monitor's DPI (scale.h), the primary's until the user drags the charm
+//   onto another; a change of DPI or of the monitors (WM_DPICHANGED, WM_DISPLAYCHANGE) cuts and sizes
+//   every window anew, though not in the middle of the user's drag
 // - the shared random generator (platform/common), reseeded from the performance counter
 // - the pump: PeekMessageW / IsDialogMessageW for the open modal dialog / DispatchMessageW, never waits
 // - popup menus: a menu tree of AppendMenuW items and submenus run with TrackPopupMenuEx at the pointer
@@ -17,7 +20,8 @@
 // - timers: SetTimer on the hidden window; a tick is skipped while the previous one still runs
 // Implemented (system calls, system_calls.cpp), passed straight through:
 // - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount, Sleep
-// - GetSystemMetrics, in logical pixels (the device value divided by the scale)
+// - GetSystemMetrics, in logical pixels (the device value divided by the system's scale); on a monitor
+//   other than the primary, SM_CYFULLSCREEN is that monitor's free height below its top less a caption
 // - ExtCreateRegion on the record's bytes; SetWindowRgn scales the region's rectangles to the DPI first
 //   and remembers the outline, so a change of scale cuts the window again
 #pragma once
@@ -26,11 +30,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/common/monitor_layout.h"
 #include "platform/common/shared_random.h"
 #include "platform/platform.h"
+#include "platform/win32/monitors.h"
 #include "platform/win32/scale.h"
 #include "platform/win32/windows_headers.h"
 
@@ -81,6 +88,8 @@ class Win32Platform final : public Platform {
   HINSTANCE instance() const { return instance_; }
   HWND owner() const { return owner_; }
   Scale scale() const { return scale_; }
+  // The screen, in device pixels of the virtual desktop.
+  const Monitor& screen() const { return screen_; }
   void registerWindow(HWND hwnd, Win32Window& window) { windows_[hwnd] = &window; }
   void unregisterWindow(HWND hwnd);
   Win32Window* findWindow(HWND hwnd) const;
@@ -99,11 +108,18 @@ class Win32Platform final : public Platform {
   static LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT ownerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void rescale();
+  // Reads the monitors and picks the screen and its scale; true when either changed.
+  bool chooseScreen();
+  void rescaleWindows();
   void quitRequested();
 
   HINSTANCE instance_;
   HWND owner_ = nullptr;
+  MonitorQuery monitors_;
+  Monitor screen_;
   Scale scale_;
+  std::optional<PixelPoint> charmCentre_;  // where the user last left a window, on a monitor
+  bool inSystemMove_ = false;
   SharedRandom random_;
   ApplicationEvents* app_ = nullptr;
   std::unordered_map<HWND, Win32Window*> windows_;

@@ -179,6 +179,8 @@ POINT Win32Window::devicePoint(float x, float y) const {
 void Win32Window::setGeometry(const TwipsRect& rect) {
   rect_ = rect;
   RECT r = deviceRect(rect);
+  const Monitor& screen = platform_.screen();
+  OffsetRect(&r, screen.bounds.left, screen.bounds.top);
   if (dialog_) {
     AdjustWindowRectExForDpi(&r, kDialogStyle, FALSE, kDialogExStyle,
                              static_cast<UINT>(platform_.scale().dpi));
@@ -198,8 +200,7 @@ void Win32Window::show() {
   if (IsWindowVisible(hwnd_)) return;
   if (centrePending_) {
     centrePending_ = false;
-    RECT work;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const PixelRect& work = platform_.screen().work;
     RECT frame;
     GetWindowRect(hwnd_, &frame);
     const int w = frame.right - frame.left;
@@ -377,6 +378,11 @@ void Win32Window::rescale() {
   setGeometry(rect_);
   if (outline_) applyOutline();
   invalidate();
+}
+
+void Win32Window::movedBySystem(int dx, int dy) {
+  rect_.left = static_cast<float>(rect_.left + dx * kTwipsPerLogicalPixel);
+  rect_.top = static_cast<float>(rect_.top + dy * kTwipsPerLogicalPixel);
 }
 
 void Win32Window::paint(HDC dc, const RECT& client) {

@@ -6,8 +6,10 @@
 //   shown (Windows frames no WS_POPUP window anyway); a disabled one is WS_DISABLED and lets presses through
 //   (HTTRANSPARENT); the crosshair pointer through WM_SETCURSOR
 // - dialogs: a caption with a close box only and a fixed border (WS_EX_DLGMODALFRAME), owned by the
-//   hidden window, centred on the work area when first shown; the design rectangle is the client area
-// - geometry in twips, rounded to device pixels at the platform's scale; the handle is the HWND
+//   hidden window, centred on the screen's work area when first shown; the design rectangle is the client
+//   area
+// - geometry in twips from the screen's top-left corner, rounded to device pixels at the platform's
+//   scale; the handle is the HWND
 // - painting into a memory DC, then one BitBlt: background colour, the picture unscaled at the top-left
 //   (nearest-neighbour to the scale), printed text, images, lines, labels. Printed text is kept as a list
 //   of strings at positions and drawn anew at each paint, at the real resolution; clearing empties it
@@ -82,8 +84,10 @@ class Win32Window final : public NativeWindow {
   // The window's outline in logical pixels; applyOutline cuts the window to it at the platform's scale.
   void rememberOutline(std::vector<RECT> logicalRects);
   bool applyOutline();
-  // The platform's scale changed: size, outline, fonts and controls follow.
+  // The platform's scale or screen changed: place, size, outline, fonts and controls follow.
   void rescale();
+  // The system moved the window by this many logical pixels: its place in twips follows.
+  void movedBySystem(int dx, int dy);
 
  private:
   struct Printed {
