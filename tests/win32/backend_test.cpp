@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,8 @@
 #include "fortune/categories.h"
 #include "platform/win32/win32_platform.h"
 #include "shapes/rgn_data.h"
+#include "shapes/rgn_proc.h"
+#include "stored_drag_setting.h"
 
 namespace zumbelo::platform::windows {
 namespace {
@@ -330,6 +333,74 @@ TEST(Win32Timer, AHandlerMayDestroyItsOwnTimer) {
   PumpUntil(
       platform, [] { return false; }, 100);
   EXPECT_EQ(ticks, 1);
+}
+
+// The message box of this process, as the user reads it: "caption | text". Presses its OK button once
+// read. Whether it stands above the topmost charm is not looked at: Windows gives an MB_TOPMOST box
+// WS_EX_TOPMOST, Wine 8 does not. Ends the process with code 4 when no box shows within ten seconds.
+void ReadAndDismissMessageBox() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    struct Search {
+      DWORD process = GetCurrentProcessId();
+      HWND box = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) {
+          auto& s = *reinterpret_cast<Search*>(data);
+          DWORD process = 0;
+          GetWindowThreadProcessId(hwnd, &process);
+          if (process == s.process && IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770") s.box = hwnd;
+          return s.box == nullptr ? TRUE : FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.box != nullptr) {
+      wchar_t caption[64] = {};
+      GetWindowTextW(search.box, caption, 64);
+      // The text's control has another id on Wine than on Windows: the one static with text.
+      std::wstring text;
+      for (HWND child = GetWindow(search.box, GW_CHILD); child != nullptr;
+           child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t part[128] = {};
+        if (ClassOf(child) == L"Static" && GetWindowTextW(child, part, 128) > 0) text = part;
+      }
+      std::fprintf(stderr, "box: %ls | %ls\n", caption, text.c_str());
+      std::fflush(stderr);
+      PostMessageW(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(search.box, IDOK)));
+      return;
+    }
+    ::Sleep(20);
+  }
+  std::fprintf(stderr, "no message box\n");
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 4);
+}
+
+// Runs the path a window takes when Windows refuses its outline's bytes, with the drag setting changed
+// as a running program has it: the path ends the process, so this runs in a child of the test.
+void FailToReadAnOutline(int found) {
+  Win32Platform platform(GetModuleHandleW(nullptr));
+  Program program(platform);
+  Scene& scene = program.scene();
+  scene.SavedDragFullWindows = found;
+  SetDragSetting(found == 0 ? 1 : 0);
+  BuildRgnTable(scene);
+  scene.RgnTable[shape::kStar].dwSize = 0;  // a header of no size: ExtCreateRegion refuses it
+  std::thread(&ReadAndDismissMessageBox).detach();
+  ApplyRgnRegion(scene, shape::kStar, scene.frmHand());
+}
+
+// The user reads why in a message box, the drag setting goes back as the program found it, and the
+// process ends of itself once the box is closed.
+TEST(Win32ShapingFailure, TellsTheUserPutsTheSettingBackAndEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int found = StoredDragSetting();
+  ASSERT_GE(found, 0);
+  EXPECT_EXIT(FailToReadAnOutline(found), ::testing::ExitedWithCode(0),
+              "box: Zumbelo \\| It failed in reading of region data\\.");
+  EXPECT_EQ(StoredDragSetting(), found);
+  SetDragSetting(found);  // as found, whatever the child did
 }
 
 }  // namespace

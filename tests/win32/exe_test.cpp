@@ -26,6 +26,8 @@
 #endif
 #include <windows.h>
 
+#include "stored_drag_setting.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -48,21 +50,6 @@ std::wstring ExeDirectory() {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring dir(path);
   return dir.substr(0, dir.find_last_of(L"\\/") + 1);
-}
-
-// The setting as the user's profile holds it.
-int StoredDragSetting() {
-  wchar_t value[16] = {};
-  DWORD size = sizeof value;
-  const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"DragFullWindows",
-                                      RRF_RT_REG_SZ, nullptr, value, &size);
-  if (status != ERROR_SUCCESS) return -1;
-  return _wtoi(value);
-}
-
-void SetDragSetting(int on) {
-  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, static_cast<UINT>(on), nullptr,
-                        SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
 }
 
 template <typename Done>
