@@ -7,24 +7,24 @@
 
 namespace zumbelo::platform::windows {
 
-Font MakeFont(const FontSpec& spec, const Scale& scale) {
+Font MakeFont(const FontSpec& font, const Scale& scale) {
   LOGFONTW lf{};
   // A negative height asks for the character height, which is what a point size means.
-  lf.lfHeight = -static_cast<LONG>(std::lround(spec.points * scale.dpi / 72.0));
-  lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-  lf.lfCharSet = static_cast<BYTE>(spec.charset);
+  lf.lfHeight = -static_cast<LONG>(std::lround(font.points * scale.dpi / 72.0));
+  lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = static_cast<BYTE>(font.charset);
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   std::wstring face;
-  if (spec.face.empty()) {
+  if (font.face.empty()) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     face = metrics.lfMessageFont.lfFaceName;
   } else {
-    face = Widen(spec.face);
+    face = Widen(font.face);
   }
   face.resize(std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
   std::copy(face.begin(), face.end(), lf.lfFaceName);

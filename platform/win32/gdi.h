@@ -26,7 +26,7 @@ using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 using Pen = std::unique_ptr<std::remove_pointer_t<HPEN>, GdiObjectDeleter>;
 using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
 
-Font MakeFont(const FontSpec& spec, const Scale& scale);
+Font MakeFont(const FontSpec& font, const Scale& scale);
 Pen MakePen(COLORREF colour, int widthPixels);
 COLORREF ToColorRef(Rgb colour);
 
