@@ -58,12 +58,13 @@ WAYLAND_SOCKETS = {"weston": "zumbelo-weston", "mutter": "zumbelo-mutter"}
 
 
 def run_in_private_tmp(argv):
-    """Runs argv again in a mount and network namespace of its own, with a fresh /tmp, unless this is
-    that run: a compositor's XWayland then cannot take a display number another test's server wants."""
+    """Runs argv again in a mount and network namespace of its own, with a fresh /tmp/.X11-unix, unless
+    this is that run: a compositor's XWayland then cannot take a socket another test's server wants.
+    The rest of /tmp stays shared (the build tree may lie there), and so do the servers' lock files,
+    which keep the display numbers apart across the namespaces."""
     if os.environ.get("ZUMBELO_PRIVATE_TMP") == "1":
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp"], check=True)
-        os.mkdir("/tmp/.X11-unix", 0o1777)
-        os.chmod("/tmp/.X11-unix", 0o1777)
+        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"], check=True)
         return
     namespace = ["unshare", "--mount", "--net", "--"]
     if subprocess.run([*namespace, "true"], stderr=subprocess.DEVNULL).returncode != 0:
