@@ -14,9 +14,9 @@ ScreenMetrics QtPlatform::screen() const {
   return ScreenMetricsOf(monitor_ ? monitor_.data() : QGuiApplication::primaryScreen());
 }
 
-QPoint QtPlatform::followMove(const QWidget& window, QPoint moved) {
+QPoint QtPlatform::followMove(const QRect& movedTo, QPoint moved) {
   const QScreen* before = monitor_ ? monitor_.data() : QGuiApplication::primaryScreen();
-  QScreen* after = QGuiApplication::screenAt(window.geometry().center());
+  QScreen* after = QGuiApplication::screenAt(movedTo.center());
   if (after == nullptr || after == before || before == nullptr) return moved;
   monitor_ = after;
   return moved + before->geometry().topLeft() - after->geometry().topLeft();

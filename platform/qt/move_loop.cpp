@@ -66,9 +66,8 @@ class ReleaseWatch final : public QObject {
 
 // The nested loop runs the program's events, which may destroy the window: it is reached only through
 // the guard, and the move ends when it is gone.
-void FollowPointerMyself(const QPointer<QWidget>& window, const X11Session& x11) {
+void FollowPointerMyself(const QPointer<QWidget>& window, const X11Session& x11, QPoint startPos) {
   const QPoint grabbedAt = QCursor::pos();
-  const QPoint startPos = window->pos();
   const ReleaseWatch watch;
   window->grabMouse();
   PollUntilDone([&] {
@@ -92,21 +91,25 @@ void WaitForWindowManager(const X11Session& x11) {
 
 }  // namespace
 
-QPoint RunMoveLoop(QWidget& window, const X11Session& x11) {
-  if (!LeftButtonDown(x11)) return {};
+bool StartWindowManagerMove(QWidget& window, const X11Session& x11) {
+  // No window manager moves a window it does not manage, though it may say it would.
+  if (window.windowFlags().testFlag(Qt::BypassWindowManagerHint)) return false;
+  if (x11.active()) return x11.startWindowManagerMove(window.winId());
+  QWindow* handle = window.windowHandle();
+  return handle != nullptr && handle->startSystemMove();
+}
+
+std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11) {
+  if (!LeftButtonDown(x11)) return std::nullopt;
   const QPointer<QWidget> guard(&window);
   const QPoint before = Position(window, x11);
-  QWindow* handle = window.windowHandle();
-  // No window manager moves a window it does not manage, though it may say it would.
-  const bool managed = !window.windowFlags().testFlag(Qt::BypassWindowManagerHint);
-  if (handle != nullptr && managed && handle->startSystemMove()) {
+  if (StartWindowManagerMove(window, x11)) {
     WaitForWindowManager(x11);
   } else {
-    FollowPointerMyself(guard, x11);
+    FollowPointerMyself(guard, x11, before);
   }
-  // A window destroyed during the move went nowhere the program could still ask about.
-  if (guard.isNull()) return {};
-  return Position(*guard, x11) - before;
+  if (guard.isNull()) return std::nullopt;
+  return SystemMove{before, Position(*guard, x11)};
 }
 
 }  // namespace zumbelo::platform::qt

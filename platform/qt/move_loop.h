@@ -2,25 +2,34 @@
 // is released, and only then does the loop return.
 //
 // Implemented:
-// - where the window manager offers it, QWindow::startSystemMove(): the window manager moves the whole
+// - where the window manager offers it, its own move, started from the pointer's place on the server
+//   (Qt's startSystemMove() elsewhere than on X11): the window manager moves the whole
 //   window live; the loop waits, in a nested event loop, for the button to come up and for the window
 //   manager to let go of the pointer, checking every 10 ms (a press within 10 ms of the release carries
 //   on the same move)
 // - where it does not (no window manager, or one without _NET_WM_MOVERESIZE), the loop grabs the mouse
 //   and moves the window itself every 10 ms to keep the pointer's offset, until Qt reports the release:
 //   the same result
-// - the distance moved is read from the X server before and after, so it is what the window really did
+// - where the window was and went is read from the X server before and after, so it is what the window
+//   really did, whatever Qt last heard of it
 #pragma once
 
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 
 namespace zumbelo::platform::qt {
 
 class X11Session;
 
-// Runs the move; gives how far the window moved, in pixels. A button that is already up moves nothing,
-// and a window destroyed during the move reports no distance.
-QPoint RunMoveLoop(QWidget& window, const X11Session& x11);
+struct SystemMove {
+  QPoint from;  // the window's top-left corner before and after, logical pixels of the virtual desktop
+  QPoint to;
+  QPoint distance() const { return to - from; }
+};
+
+// Runs the move. A button that is already up moves nothing, and a window destroyed during the move
+// went nowhere the program could still ask about: both give no move.
+std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11);
 
 }  // namespace zumbelo::platform::qt

@@ -102,9 +102,10 @@ class QtPlatform final : public Platform {
   void flushGeometry();
 
  private:
-  // A system move of `moved` pixels as the core hears of it: measured from the monitor the window now
-  // stands on, which becomes the screen of every rule (monitors.cpp).
-  QPoint followMove(const QWidget& window, QPoint moved);
+  // A system move of `moved` pixels, which left the window at `movedTo`, as the core hears of it:
+  // measured from the monitor the window now stands on, which becomes the screen of every rule
+  // (monitors.cpp).
+  QPoint followMove(const QRect& movedTo, QPoint moved);
 
   X11Session x11_;
   StrayMapGuard strayMapGuard_;

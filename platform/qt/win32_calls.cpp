@@ -52,11 +52,11 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
   WindowEvents& events = window->events();
   flushGeometry();  // the move starts from where the program put the window
   moving_ = true;
-  const QPoint moved = RunMoveLoop(window->widget(), x11_);
+  const std::optional<SystemMove> move = RunMoveLoop(window->widget(), x11_);
   moving_ = false;
   // The move's nested loop may have let the window go; only a window still there hears of its move.
-  if (moved.isNull() || findWindow(hWnd) != window) return 0;
-  const QPoint heard = followMove(window->widget(), moved);
+  if (!move || move->distance().isNull() || findWindow(hWnd) != window) return 0;
+  const QPoint heard = followMove(QRect(move->to, window->widget().size()), move->distance());
   if (!heard.isNull()) events.onMovedBySystem(heard.x(), heard.y());
   return 0;
 }

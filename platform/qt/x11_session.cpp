@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -169,6 +170,41 @@ std::optional<bool> X11Session::leftButtonDown() const {
       xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
   if (!reply) return std::nullopt;
   return (reply->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+bool X11Session::startWindowManagerMove(WId window) const {
+  if (!active()) return false;
+  const xcb_atom_t moveResize = atom("_NET_WM_MOVERESIZE");
+  const auto supportedCookie =
+      xcb_get_property(connection_, 0, root_, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
+  const Reply<xcb_get_property_reply_t> supported(
+      xcb_get_property_reply(connection_, supportedCookie, nullptr));
+  if (!supported || supported->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+  const int count = xcb_get_property_value_length(supported.get()) / 4;
+  if (std::find(atoms, atoms + count, moveResize) == atoms + count) return false;
+
+  const Reply<xcb_query_pointer_reply_t> pointer(
+      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+  if (!pointer) return false;
+  constexpr std::uint32_t kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(window);
+  event.type = moveResize;
+  event.data.data32[0] = static_cast<std::uint32_t>(pointer->root_x);
+  event.data.data32[1] = static_cast<std::uint32_t>(pointer->root_y);
+  event.data.data32[2] = kMove;
+  event.data.data32[3] = XCB_BUTTON_INDEX_1;
+  event.data.data32[4] = 1;  // asked for by an application
+  // The press's implicit grab is ours: the window manager can take the pointer only once it is let go.
+  xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+  xcb_send_event(connection_, 0, root_,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(connection_);
+  return true;
 }
 
 std::optional<bool> X11Session::pointerGrabbedElsewhere() const {

@@ -13,7 +13,7 @@
 namespace zumbelo::platform::qt {
 namespace {
 
-TEST(MoveLoop, AWindowDestroyedDuringTheMoveEndsItAndReportsNoDistance) {
+TEST(MoveLoop, AWindowDestroyedDuringTheMoveEndsItAndReportsNoMove) {
   const X11Session x11;  // inactive off X: the loop moves the window itself
   auto* window = new QWidget;
   window->resize(40, 60);
@@ -25,9 +25,9 @@ TEST(MoveLoop, AWindowDestroyedDuringTheMoveEndsItAndReportsNoDistance) {
     delete window;  // the program let the window go from an event the move loop ran
     destroyed = true;
   });
-  const QPoint moved = RunMoveLoop(*window, x11);
+  const std::optional<SystemMove> move = RunMoveLoop(*window, x11);
   EXPECT_TRUE(destroyed);
-  EXPECT_TRUE(moved.isNull());
+  EXPECT_FALSE(move.has_value());
 
   QWidget other;  // let the button go again for the tests that follow
   other.show();

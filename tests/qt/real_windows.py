@@ -534,7 +534,8 @@ def two_monitors(program_path, artifacts, scale=1):
         x, y = d.position(p.charm)
         target = (left + w // 2 - 16, top + h // 2 - 30)
         p.drag(target[0] - x, target[1] - y)
-        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5)
+        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
+                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
         time.sleep(0.3)
         cw, ch = d.size(p.charm)
         expect((cw, ch) == (round(33 * scale), round(61 * scale)), f"the charm is {cw} x {ch} there")
@@ -553,7 +554,9 @@ def two_monitors(program_path, artifacts, scale=1):
         floor = top + h
         sh = 112 * scale
         wait_for("the slip on the second monitor's floor",
-                 lambda: d.viewable(slip_window) and d.position(slip_window)[1] + sh == floor, timeout=30)
+                 lambda: d.viewable(slip_window) and d.position(slip_window)[1] + sh == floor, timeout=30,
+                 state=lambda: f"the slip {'shown' if d.viewable(slip_window) else 'hidden'} at "
+                               f"{d.position(slip_window)}, the charm at {d.position(p.charm)}")
         sx, sy = d.position(slip_window)
         # The slip stands where the bean burst, and the bean stayed between the second monitor's edges.
         expect(left <= sx <= left + w - 20 * scale, f"the slip at {sx} is not over the second monitor")

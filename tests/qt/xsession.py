@@ -26,15 +26,16 @@ class Failure(AssertionError):
     pass
 
 
-def wait_for(what, probe, timeout=TIMEOUT, interval=0.05):
-    """Polls probe() until it gives something true; fails with `what` after the timeout."""
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.05, state=None):
+    """Polls probe() until it gives something true; fails with `what` after the timeout, and with what
+    state() then tells of the desktop, when given."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
+            raise Failure(f"timed out waiting for {what}" + (f": {state()}" if state else ""))
         time.sleep(interval)
 
 
