@@ -138,16 +138,18 @@ class Listener(threading.Thread):
 
     def inside_pixels(self, window):
         """The window's pixels inside its X shape that are on the screen now, as the screen shows them:
-        {(x, y) in the window: (b, g, r)}. The server is held still meanwhile, so that the place read
-        and the pixels read belong to the same moment."""
+        as read (sorted out by frames_since() into {(x, y) in the window: (b, g, r)}). The server is held
+        still while they are read, so that the place read and the pixels read belong to the same moment;
+        they are sorted out later, so that neither the program measured nor the stamps of the events
+        that follow wait for that."""
         self.x.grab_server()
         try:
-            return self._inside_pixels(window)
+            return self._read_pixels(window)
         finally:
             self.x.ungrab_server()
             self.x.flush()
 
-    def _inside_pixels(self, window):
+    def _read_pixels(self, window):
         g = window.get_geometry()
         at = window.translate_coords(self.root, 0, 0)
         left, top = -at.x, -at.y
@@ -155,11 +157,22 @@ class Listener(threading.Thread):
         x0, y0 = max(left, 0), max(top, 0)
         x1, y1 = min(left + g.width, screen.width_in_pixels), min(top + g.height, screen.height_in_pixels)
         if x1 <= x0 or y1 <= y0:
-            return {}
+            return None
+        rectangles = window.shape_get_rectangles(shape.SK.Bounding).rectangles
+        # Nothing of the outline on the screen yet: nothing seen.
+        if not any(max(r.x, x0 - left) < min(r.x + r.width, x1 - left) and
+                   max(r.y, y0 - top) < min(r.y + r.height, y1 - top) for r in rectangles):
+            return None
         data = self.root.get_image(x0, y0, x1 - x0, y1 - y0, X.ZPixmap, 0xFFFFFFFF).data
+        return data, rectangles, (left, top), (x0, y0, x1, y1)
+
+    @staticmethod
+    def _inside(data, rectangles, corner, box):
+        left, top = corner
+        x0, y0, x1, y1 = box
         stride = (x1 - x0) * 4
         inside = {}
-        for r in window.shape_get_rectangles(shape.SK.Bounding).rectangles:
+        for r in rectangles:
             for y in range(max(r.y, y0 - top), min(r.y + r.height, y1 - top)):
                 for x in range(max(r.x, x0 - left), min(r.x + r.width, x1 - left)):
                     i = (y + top - y0) * stride + (x + left - x0) * 4
@@ -176,7 +189,9 @@ class Listener(threading.Thread):
 
     def frames_since(self, t):
         with self.lock:
-            return [f for f in self.first_frames if f["t"] >= t]
+            frames = [f for f in self.first_frames if f["t"] >= t]
+        return [dict(f, first=self._inside(*f["first"]) if f["first"] else {},
+                     settled=self._inside(*f["settled"]) if f["settled"] else None) for f in frames]
 
     def since(self, mark):
         with self.lock:
@@ -602,6 +617,9 @@ def main():
     parser.add_argument("--idle", type=float, help="seconds of idle measured")
     parser.add_argument("--program", help="measure this zumbelo instead of the one in BIN_DIR")
     args = parser.parse_args()
+    # The listener stamps each event as it reads it: it must get the interpreter from the main thread
+    # within a tenth of a millisecond, not the 5 ms Python lets a thread run by default.
+    sys.setswitchinterval(1e-4)
     args.runs = args.runs or (1 if args.quick else 5)
     args.draws = args.draws or (1 if args.quick else 20)
     args.idle = args.idle or (1.0 if args.quick else 10.0)

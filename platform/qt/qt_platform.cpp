@@ -1,5 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
+#include <sys/prctl.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
@@ -61,10 +63,15 @@ QtPlatform::QtPlatform()
   InstallFontSubstitutions();
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.
+  prctl(PR_SET_TIMERSLACK, 1UL);
   // A handler that returns to the event loop without pumping (a bean tick) has its moves sent as the
-  // loop goes idle.
+  // loop goes idle; the next handler's sleeps keep a cadence of their own.
   idleFlush_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                                qApp, [this] { flushGeometry(); });
+                                qApp, [this] {
+                                  flushGeometry();
+                                  sleepCadence_.restart();
+                                });
 }
 
 void QtPlatform::flushGeometry() {
@@ -115,6 +122,7 @@ void QtPlatform::randomize() {
 }
 
 void QtPlatform::doEvents() {
+  sleepCadence_.pumpStarted(SleepCadence::Clock::now());
   flushGeometry();
   QCoreApplication::processEvents();
   // processEvents does not wait, so Qt never reaches the point where it flushes by itself.

@@ -23,7 +23,8 @@
 // - ReleaseCapture drops Qt's mouse grab; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs move_loop.h
 // - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in platform/common's table;
 //   SetWindowRgn makes them the window's mask and always frees the region
-// - GetTickCount from the monotonic clock; Sleep blocks the UI thread, X flushed within the time asked
+// - GetTickCount from the monotonic clock; Sleep blocks the UI thread, X flushed within the time asked,
+//   the sleeps of one handler in the cadence they ask for (sleep_cadence.h)
 // Anything else answers 0.
 #pragma once
 
@@ -39,6 +40,7 @@
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
 #include "platform/qt/own_move_echo_filter.h"
+#include "platform/qt/sleep_cadence.h"
 #include "platform/qt/stray_map_guard.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_session.h"
@@ -118,6 +120,7 @@ class QtPlatform final : public Platform {
   QPointer<QScreen> monitor_;
   bool geometryPending_ = false;
   QMetaObject::Connection idleFlush_;
+  SleepCadence sleepCadence_;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

@@ -80,6 +80,8 @@ std::int32_t QtPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std:
 }
 
 std::uint32_t QtPlatform::GetTickCount() {
+  // The program measures its own time from here: the next sleep counts from its call.
+  sleepCadence_.restart();
   const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
   // Wraps after 49.7 days, as the Windows count does.
   return static_cast<std::uint32_t>(
@@ -87,9 +89,10 @@ std::uint32_t QtPlatform::GetTickCount() {
 }
 
 void QtPlatform::Sleep(std::uint32_t dwMilliseconds) {
-  // The sleep is counted from the call: sending what the program drew and moved before sleeping (it must
-  // be on the screen while the program sleeps) is part of it, not added to it.
-  const auto wakeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
+  // Sending what the program drew and moved before sleeping (it must be on the screen while the program
+  // sleeps) is part of the sleep, not added to it, and so is the pump just before it.
+  const auto wakeAt =
+      sleepCadence_.wakeTime(SleepCadence::Clock::now(), std::chrono::milliseconds(dwMilliseconds));
   flushGeometry();
   x11_.flush();
   std::this_thread::sleep_until(wakeAt);
