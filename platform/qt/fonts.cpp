@@ -144,7 +144,7 @@ QFont ToQFont(const FontSpec& props, double dpiY) {
 }
 
 QFont MenuFont(double dpiY) {
-  return ToQFont({"MS UI Gothic", 9, false, 128}, dpiY);
+  return ToQFont({"ＭＳ ゴシック", 9, false, 128}, dpiY);
 }
 
 }  // namespace zumbelo::platform::qt

@@ -8,7 +8,7 @@
 // - with no face that has the Japanese glyphs, one line on stderr naming the packages that bring them
 // - a FontSpec as a QFont with the pixel size Windows gives the point size at the screen's DPI, drawn
 //   without smoothing below 16 pixels, where smoothed CJK strokes turn grey
-// - the menu face: the Japanese UI Gothic at 9 points
+// - the menu face: the slip's Gothic at 9 points, so that a draw maps one font file, not two
 #pragma once
 
 #include <QFont>

@@ -10,6 +10,24 @@
 
 namespace zumbelo::platform::qt {
 
+namespace {
+
+class ShowWatch final : public QObject {
+ public:
+  ShowWatch(QObject& watched, std::function<void()> onShow) : QObject(&watched), onShow_(std::move(onShow)) {
+    watched.installEventFilter(this);
+  }
+
+ private:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == kWindowAboutToShow) onShow_();
+    return false;
+  }
+  std::function<void()> onShow_;
+};
+
+}  // namespace
+
 QtLabel::QtLabel(QtPlatform& platform, QWidget& window, const LabelSpec& props, const QFont& windowFont)
     : platform_(platform), label_(new QLabel(&window)) {
   label_->setObjectName(QString::fromStdString(props.name));
@@ -18,12 +36,14 @@ QtLabel::QtLabel(QtPlatform& platform, QWidget& window, const LabelSpec& props, 
   label_->setAlignment(Qt::AlignTop | (props.centred ? Qt::AlignHCenter : Qt::AlignLeft));
   label_->setTextFormat(Qt::PlainText);
   label_->setAutoFillBackground(!props.transparent);
+  showWatch_ = new ShowWatch(*label_, [this] { fit(); });
   setCaption(props.caption);
   setRect(props.rect);
   label_->show();
 }
 
 QtLabel::~QtLabel() {
+  delete showWatch_;  // it calls back into this label
   if (label_) label_->deleteLater();
 }
 
@@ -40,10 +60,17 @@ void QtLabel::setRect(const TwipsRect& rect) {
 
 void QtLabel::place() {
   if (!label_) return;
+  label_->setGeometry(rect_);
+  if (label_->isVisible()) fit();
+}
+
+void QtLabel::fit() {
+  if (!label_) return;
   QRect at = rect_;
   // A face with a taller ascent than the one the layout was made for would lose its descenders at the
   // window's bottom edge; the text moves up by what it overhangs, never above the window's top.
   if (const QWidget* window = label_->parentWidget(); window != nullptr && !label_->text().isEmpty()) {
+    platform_.ensureFonts();
     const QFontMetrics metrics(label_->font());
     const int lastInkRow = at.top() + metrics.ascent() + metrics.tightBoundingRect(label_->text()).bottom();
     const int overhang = lastInkRow - (window->height() - 1);

@@ -4,12 +4,14 @@
 // - labels: a QLabel child at a rectangle in twips, top-aligned, left or centred, with or without a
 //   background of its own, in its own font or else the window's, small text legible (small_text.h); a label
 //   that runs past its window's bottom edge is raised just enough that its text's descenders stay inside the
-//   window
+//   window; in a hidden window that is measured as the window is about to show (kWindowAboutToShow), so
+//   that no face is loaded before the program needs it
 // - timers: a Qt::PreciseTimer; an interval of 0 keeps it still, as does switching it off; setting the
 //   interval it already has does not start the count again. Qt never delivers a timer's tick while the
 //   previous one is still being handled
 #pragma once
 
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QPointer>
@@ -25,6 +27,9 @@ namespace zumbelo::platform::qt {
 
 class QtPlatform;
 
+// Sent to the controls of a window just before it shows: what they put off while it was hidden is done.
+inline constexpr QEvent::Type kWindowAboutToShow = static_cast<QEvent::Type>(QEvent::User + 1);
+
 class QtLabel final : public NativeLabel {
  public:
   QtLabel(QtPlatform& platform, QWidget& window, const LabelSpec& props, const QFont& windowFont);
@@ -35,10 +40,13 @@ class QtLabel final : public NativeLabel {
 
  private:
   void place();
+  // Raises the text by what it overhangs the window's bottom edge.
+  void fit();
 
   QtPlatform& platform_;
   QPointer<QLabel> label_;  // owned by the window, which may go first
-  QRect rect_;              // in client pixels, as the core placed it
+  QPointer<QObject> showWatch_;
+  QRect rect_;  // in client pixels, as the core placed it
 };
 
 class QtTimer final : public NativeTimer {

@@ -60,7 +60,6 @@ QtPlatform::QtPlatform()
         const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
         return window != nullptr && window->holdsUnmanagedGeometry(reported);
       }) {
-  InstallFontSubstitutions();
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.
@@ -79,6 +78,12 @@ void QtPlatform::flushGeometry() {
   geometryPending_ = false;
   for (const auto& [handle, window] : windows_) window->flushGeometry();
   x11_.flush();
+}
+
+void QtPlatform::ensureFonts() {
+  if (fontsReady_) return;
+  fontsReady_ = true;
+  InstallFontSubstitutions();
 }
 
 QtPlatform::~QtPlatform() {
@@ -130,6 +135,7 @@ void QtPlatform::doEvents() {
 }
 
 const MenuItem* QtPlatform::popupMenu(const MenuItem& root) {
+  ensureFonts();
   QMenu menu;
   menu.setFont(MenuFont(screen().dpiY));
   Picks picks;
@@ -140,6 +146,7 @@ const MenuItem* QtPlatform::popupMenu(const MenuItem& root) {
 }
 
 void QtPlatform::messageBox(std::string_view text, std::string_view title) {
+  ensureFonts();
   QMessageBox box(QMessageBox::NoIcon, Utf8(title), Utf8(text), QMessageBox::Ok);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
@@ -159,6 +166,7 @@ int QtPlatform::run(ApplicationEvents& app) {
   // and Qt says a program must not exit there. The session's real end closes the program's windows,
   // and a closed window of the scene ends the program.
   QTimer::singleShot(0, qApp, [&app] { app.onStart(); });
+  QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
   const int code = QApplication::exec();
   // Something else stopped the loop: end the program in its own way.
   app.onQuitRequest();

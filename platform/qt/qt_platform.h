@@ -102,6 +102,10 @@ class QtPlatform final : public Platform {
   void geometryPending() { geometryPending_ = true; }
   // Sends every move held back; called before the program pumps, sleeps, ends or waits for events.
   void flushGeometry();
+  // Registers the Japanese faces (fonts.h) before the first text is measured or drawn. That takes
+  // fontconfig a while, so it waits until the charm is on its way to the screen: the first idle moment
+  // after the start, or the first text before it.
+  void ensureFonts();
 
  private:
   // A system move of `moved` pixels, which left the window at `movedTo`, as the core hears of it:
@@ -121,6 +125,7 @@ class QtPlatform final : public Platform {
   bool geometryPending_ = false;
   QMetaObject::Connection idleFlush_;
   SleepCadence sleepCadence_;
+  bool fontsReady_ = false;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

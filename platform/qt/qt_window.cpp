@@ -158,9 +158,16 @@ void QtWindow::show() {
   }
   platform_.x11().writeWindowState(widget_->winId(), topmost_);
   if (dialog_) platform_.x11().dropMinimiseAndMaximise(widget_->winId());
+  if (!widget_->children().isEmpty()) {
+    platform_.ensureFonts();  // its controls may have text
+    QEvent aboutToShow(kWindowAboutToShow);
+    for (QObject* control : widget_->children()) QCoreApplication::sendEvent(control, &aboutToShow);
+  }
   paintBeforeShow();
   widget_->show();
   if (unmanaged_) widget_->raise();  // no window manager stacks it
+  // On its way now, not when the handler is over: the window manager frames it meanwhile.
+  platform_.x11().flush();
 }
 
 void QtWindow::hide() {
@@ -241,6 +248,7 @@ void QtWindow::clearDrawing() {
 }
 
 float QtWindow::textWidth(std::string_view text) {
+  platform_.ensureFonts();
   const QFontMetrics metrics(font_);
   int widest = 0;
   for (const QString& line : Utf8(text).split(u'\n'))
@@ -249,6 +257,7 @@ float QtWindow::textWidth(std::string_view text) {
 }
 
 float QtWindow::textHeight(std::string_view text) {
+  platform_.ensureFonts();
   const QFontMetrics metrics(font_);
   const auto lines = Utf8(text).count(u'\n') + 1;
   return static_cast<float>(static_cast<double>(lines * metrics.height()) *
@@ -256,6 +265,7 @@ float QtWindow::textHeight(std::string_view text) {
 }
 
 void QtWindow::print(float x, float y, std::string_view text) {
+  platform_.ensureFonts();
   fitDrawing();
   const QPoint at = ToClientPixels(x, y, platform_.screen());
   QPainter painter(&drawing_);
