@@ -429,8 +429,20 @@ class Bench:
         mean_tick = (bean_unmap - bean_map) * 1000 / ref["ticks"]
 
         burst = [e for e in sparks if e.t >= bean_unmap - 0.002]
-        frames = clusters(burst, 0.015)
+        # The burst shows the sparks one after another where they start (placed there while still
+        # unmapped); the render loop's frames are what moves or hides them once they are shown.
+        shown, frame_events = set(), []
+        for e in burst:
+            if e.kind == "map":
+                shown.add(e.name)
+            elif e.name in shown:
+                frame_events.append(e)
+                if e.kind == "unmap":
+                    shown.discard(e.name)
+        frames = clusters(frame_events, 0.015)
         frame_periods = [(b[0].t - a[0].t) * 1000 for a, b in zip(frames, frames[1:])]
+        first_spark = next((e.t for e in burst if e.kind == "map"), None)
+        burst_ms = (frames[0][0].t - first_spark) * 1000 if frames and first_spark is not None else None
 
         mapped_at = next(e.t for e in slip if e.kind == "map")
         rise = [e for e in slip if e.kind == "configure" and e.t > bean_unmap]
@@ -449,6 +461,7 @@ class Bench:
             "fall_tick_ms": fall_periods,
             "mean_tick_ms": mean_tick,
             "frame_ms": frame_periods,
+            "burst_ms": burst_ms,
             "frames": len(frames),
             "rise_visible_steps": len(visible),
             "rise_steps": steps,
@@ -541,6 +554,8 @@ def figures(runs, floors, animation, benchmark):
     row("fireworks frame period, median", frames, None, "<= 40.5", "ms", lambda v, r: v <= 40.5)
     row("fireworks frame period, p99", [percentile(frames, 99)], None, "<= 42", "ms", lambda v, r: v <= 42)
     row("fireworks frame period, worst", [max(frames)] if frames else [], None, "", "ms")
+    row("sparks' burst: first shown to first frame", [d["burst_ms"] for d in draws if d.get("burst_ms") is not None],
+        None, "", "ms")
     row("rise steps that reach the screen", [d["rise_visible_steps"] for d in draws], None,
         f"all {draws[0]['rise_steps'] if draws else ''}", "", lambda v, r: draws and v >= draws[0]["rise_steps"])
     row("rise time per step", [d["rise_step_ms"] for d in draws], None, "<= 2.1", "ms", lambda v, r: v <= 2.1)

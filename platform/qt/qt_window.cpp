@@ -165,9 +165,14 @@ void QtWindow::show() {
   }
   paintBeforeShow();
   widget_->show();
-  if (unmanaged_) widget_->raise();  // no window manager stacks it
-  // On its way now, not when the handler is over: the window manager frames it meanwhile.
-  platform_.x11().flush();
+  if (unmanaged_) {
+    // No window manager stacks it. It goes to the screen with the handler's moves, at the next pump or
+    // sleep: the sparks of a burst appear together, where the first frame puts them.
+    widget_->raise();
+  } else {
+    // On its way now, not when the handler is over: the window manager frames it meanwhile.
+    platform_.x11().flush();
+  }
 }
 
 void QtWindow::hide() {
