@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -259,6 +260,30 @@ TEST_F(Backend, TextIsMeasuredInTheWindowsFont) {
     EXPECT_FLOAT_EQ(w.textWidth("あ"), 180);
     EXPECT_FLOAT_EQ(w.textHeight("あ"), 195);
   }
+}
+
+TEST_F(Backend, ALabelOfAHiddenWindowIsFittedAsTheWindowShows) {
+  // 20 pixels high; the label starts 10 pixels down, so a 9 point line runs past the bottom edge.
+  QtWindow& w = window(Borderless({0, 0, 630, 300}));
+  LabelSpec props;
+  props.name = "Label1";
+  props.rect = {0, 150, 630, 240};
+  props.font = {"ＭＳ ゴシック", 9, false, 128};
+  const auto label = w.addLabel(props);
+  label->setCaption("運gy");
+  auto* text = w.widget().findChild<QLabel*>("Label1");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->geometry().top(), 10) << "measured while the window was hidden";
+  w.show();
+  const QFontMetrics metrics(text->font());
+  const int lastInkRow =
+      text->geometry().top() + metrics.ascent() + metrics.tightBoundingRect(text->text()).bottom();
+  EXPECT_LT(text->geometry().top(), 10);
+  EXPECT_LE(lastInkRow, w.widget().height() - 1);
+  // Shown, a new caption is fitted at once.
+  text->setGeometry(0, 10, text->width(), text->height());
+  label->setCaption("吉gy");
+  EXPECT_LT(text->geometry().top(), 10);
 }
 
 TEST_F(Backend, PrintedTextPersistsUntilCleared) {
