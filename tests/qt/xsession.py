@@ -265,12 +265,13 @@ class Desktop:
         free = lambda: self.workarea()[3] <= SCREEN[1] - height and (
             edge == "bottom" or self.workarea()[1] >= height)
         # A window manager that has only just started may overlook the first map: map again until it
-        # has reserved the space.
-        for _ in range(5):
+        # has reserved the space, waiting longer each time for one that is slow to start (a nested
+        # compositor under the sanitizers, on a busy machine).
+        for attempt in range(5):
             panel.map()
             self.x.sync()
             try:
-                wait_for("the panel's reserved space", free, timeout=2)
+                wait_for("the panel's reserved space", free, timeout=2 * (attempt + 1))
                 return panel
             except Failure:
                 panel.unmap()
