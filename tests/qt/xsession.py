@@ -100,7 +100,7 @@ class Desktop:
             argv = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
                     "-nolisten", "tcp", "-noreset"]
         xvfb = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.DEVNULL, start_new_session=True)
         self.processes.append(xvfb)
         os.close(write_fd)
         with os.fdopen(read_fd) as reader:
@@ -180,20 +180,29 @@ class Desktop:
                 environment.pop(key, None)
             else:
                 environment[key] = value
+        # Each client leads a process group of its own, so that what it starts (the session bus that
+        # dbus-run-session starts for mutter) goes with it.
         process = subprocess.Popen(argv, env=environment, stdout=kwargs.pop("stdout_to", subprocess.DEVNULL),
-                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL), **kwargs)
+                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL), start_new_session=True,
+                                   **kwargs)
         self.processes.append(process)
         return process
 
+    @staticmethod
+    def _signal_group(process, sig):
+        try:
+            os.killpg(process.pid, sig)
+        except (ProcessLookupError, PermissionError):
+            pass
+
     def close(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            self._signal_group(process, signal.SIGTERM)
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self._signal_group(process, signal.SIGKILL)
+                process.wait()
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
     def __enter__(self):
