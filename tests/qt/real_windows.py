@@ -595,8 +595,8 @@ if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]
     if len(sys.argv) > 4:
         WINDOW_MANAGER = sys.argv[4]
-    if WINDOW_MANAGER in COMPOSITORS:
-        run_in_private_tmp(sys.argv)
+    # Held until the test ends.
+    turn = run_in_private_tmp(sys.argv) if WINDOW_MANAGER in COMPOSITORS else None
     try:
         suffix = "" if WINDOW_MANAGER == "openbox" else f"-{WINDOW_MANAGER}"
         SCENARIOS[name](program, os.path.join(artifact_dir, name + suffix))

@@ -1,6 +1,7 @@
 """A private X desktop for the real-window tests: Xvfb on a free display, optionally a window manager and a
 panel, the program under test, and ways to look at its windows. Everything started here is stopped here."""
 
+import fcntl
 import glob
 import os
 import re
@@ -62,16 +63,21 @@ def run_in_private_tmp(argv):
     """Runs argv again in a mount and network namespace of its own, with a fresh /tmp/.X11-unix, unless
     this is that run: a compositor's XWayland then cannot take a socket another test's server wants.
     The rest of /tmp stays shared (the build tree may lie there), and so do the servers' lock files,
-    which keep the display numbers apart across the namespaces."""
+    which keep the display numbers apart across the namespaces. Where no namespace can be had, gives a
+    lock to hold while the test runs."""
     if os.environ.get("ZUMBELO_PRIVATE_TMP") == "1":
         os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
         subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"], check=True)
-        return
+        return None
     namespace = ["unshare", "--mount", "--net", "--"]
     if subprocess.run([*namespace, "true"], stderr=subprocess.DEVNULL).returncode != 0:
         # Inside a chroot or a container no private namespace can be had; the servers' lock files in
-        # /tmp then keep the display numbers apart on their own.
-        return
+        # /tmp then keep the display numbers apart on their own, and the compositors take turns (held
+        # until this process ends), since two nested ones at once under the sanitizers lose their
+        # XWayland on a busy machine.
+        turn = open(os.path.join(tempfile.gettempdir(), "zumbelo-compositor-tests.lock"), "w")
+        fcntl.flock(turn, fcntl.LOCK_EX)
+        return turn
     env = dict(os.environ, ZUMBELO_PRIVATE_TMP="1")
     sys.exit(subprocess.run([*namespace, sys.executable, *argv], env=env).returncode)
 
