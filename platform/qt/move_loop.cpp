@@ -89,8 +89,6 @@ void WaitForWindowManager(const X11Session& x11) {
   });
 }
 
-}  // namespace
-
 bool StartWindowManagerMove(QWidget& window, const X11Session& x11) {
   // No window manager moves a window it does not manage, though it may say it would.
   if (window.windowFlags().testFlag(Qt::BypassWindowManagerHint)) return false;
@@ -98,6 +96,8 @@ bool StartWindowManagerMove(QWidget& window, const X11Session& x11) {
   QWindow* handle = window.windowHandle();
   return handle != nullptr && handle->startSystemMove();
 }
+
+}  // namespace
 
 std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11) {
   if (!LeftButtonDown(x11)) return std::nullopt;
