@@ -36,7 +36,10 @@ QtLabel::QtLabel(QtPlatform& platform, QWidget& window, const LabelSpec& props, 
   label_->setAlignment(Qt::AlignTop | (props.centred ? Qt::AlignHCenter : Qt::AlignLeft));
   label_->setTextFormat(Qt::PlainText);
   label_->setAutoFillBackground(!props.transparent);
-  showWatch_ = new ShowWatch(*label_, [this] { fit(); });
+  showWatch_ = new ShowWatch(*label_, [this] {
+    takePendingCaption();
+    fit();
+  });
   setCaption(props.caption);
   setRect(props.rect);
   label_->show();
@@ -49,8 +52,15 @@ QtLabel::~QtLabel() {
 
 void QtLabel::setCaption(const std::string& caption) {
   if (!label_) return;
-  label_->setText(QString::fromStdString(caption));
+  pendingCaption_ = QString::fromStdString(caption);
+  if (label_->isVisible()) takePendingCaption();
   place();
+}
+
+void QtLabel::takePendingCaption() {
+  if (!label_ || !pendingCaption_) return;
+  label_->setText(*pendingCaption_);
+  pendingCaption_.reset();
 }
 
 void QtLabel::setRect(const TwipsRect& rect) {
@@ -79,23 +89,17 @@ void QtLabel::fit() {
   label_->setGeometry(at);
 }
 
-QtTimer::QtTimer(std::function<void()> onTick) : timer_(new QTimer) {
-  timer_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer_.get(), &QTimer::timeout, std::move(onTick));
-}
+QtTimer::QtTimer(std::function<void()> onTick) : ticker_(std::move(onTick)) {}
 
-QtTimer::~QtTimer() {
-  timer_->stop();
-  timer_->disconnect();
-}
+QtTimer::~QtTimer() = default;
 
 void QtTimer::setInterval(std::uint32_t ms) {
-  // The interval it already has leaves the count alone: QTimer would start it again, and a handler
-  // that sets its own interval at every tick would drift by its own running time.
+  // The interval it already has leaves the count alone: a handler that sets its own interval at every
+  // tick would otherwise drift by its own running time.
   if (ms == interval_) return;
   interval_ = ms;
   // A new interval starts the count afresh.
-  timer_->stop();
+  ticker_.stop();
   apply();
 }
 
@@ -108,9 +112,9 @@ void QtTimer::apply() {
   const int ms = static_cast<int>(interval_);
   if (enabled_ && ms > 0) {
     // Switching on a running timer leaves its count alone.
-    if (!timer_->isActive()) timer_->start(ms);
+    if (!ticker_.isActive()) ticker_.start(std::chrono::milliseconds(ms));
   } else {
-    timer_->stop();
+    ticker_.stop();
   }
 }
 

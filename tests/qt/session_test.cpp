@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 
 #include "platform/qt/qt_platform.h"
 
@@ -14,8 +15,9 @@ class SessionProbe : public ApplicationEvents {
   void onStart() override {
     // True when anything listened to the request (it no longer does afterwards: this is a test).
     commitDataHeard = QObject::disconnect(qApp, &QGuiApplication::commitDataRequest, nullptr, nullptr);
-    // What the session manager's last word ("die") comes to in Qt.
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    // What the session manager's last word ("die") comes to in Qt, once the event loop runs: the
+    // startup itself runs before the loop's first turn.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
   }
   void onQuitRequest() override { ++quitRequests; }
 
