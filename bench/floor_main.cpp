@@ -1,7 +1,8 @@
 // The floors of the benchmark suite: what the least a Qt 6 Widgets program pays on this desktop.
 //
 //   zumbelo-floor empty          an empty window
-//   zumbelo-floor text           the same window, drawing the slip's Japanese text once in its faces
+//   zumbelo-floor text           the same window, drawing once the Japanese text of a draw in its faces:
+//                                the menu's captions and a slip
 //   zumbelo-floor animation N    one 20x20 window moved once per 10 ms tick, N ticks
 //
 // Each shows its window and then waits until it is ended (SIGTERM). The animation's last move puts the
@@ -14,8 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "fortune/categories.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/small_text.h"
 
 namespace {
 
@@ -23,7 +27,13 @@ constexpr int kTickMs = 10;
 // The animation starts once the window has settled, so that what is measured is the moves alone.
 constexpr int kSettleMs = 300;
 
-// The text a slip shows after a draw, in the faces the program asks for.
+std::vector<std::string_view> MenuCaptions() {
+  std::vector<std::string_view> captions{"何を占うの？", "バージョン情報", "終了"};
+  for (const auto& category : zumbelo::Categories()) captions.push_back(category.title);
+  return captions;
+}
+
+// The text a draw shows, in the faces the program asks for: the menu it is picked from, then the slip.
 class TextWindow final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -31,10 +41,16 @@ class TextWindow final : public QWidget {
     painted_ = true;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // Drawn where the window shows them, one over the other: every glyph is drawn, as in the menu.
+    painter.setFont(zumbelo::platform::qt::MenuFont(96));
+    for (const std::string_view caption : MenuCaptions())
+      painter.drawText(0, 12, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    painter.fillRect(rect(), Qt::white);
     const auto font = [](const char* face, double points) {
       return zumbelo::platform::qt::ToQFont({face, points, false, 128}, 96);
     };
-    painter.setFont(font("ＭＳ ゴシック", 6.75));
+    // The slip's title is a label, whose small text is set to stay legible.
+    painter.setFont(zumbelo::platform::qt::LegibleSmallText(font("ＭＳ ゴシック", 6.75)));
     painter.drawText(4, 16, QString::fromUtf8("運勢"));
     painter.setFont(font("ＭＳ ゴシック", 9));
     int y = 44;

@@ -1,6 +1,6 @@
 """The benchmark suite: zumbelo against floors built from plain Qt, on a private Xvfb with openbox.
 
-    measure.py BIN_DIR RESULTS_JSON [--quick] [--runs N] [--draws N] [--idle SECONDS]
+    measure.py BIN_DIR RESULTS_JSON [--quick] [--runs N] [--draws N] [--idle SECONDS] [--starts N]
 
 What the user sees is timed on the X server's side: a listener on the root window records every
 MapNotify, UnmapNotify and ConfigureNotify the moment it arrives, and grabs a window's pixels as soon as
@@ -11,6 +11,7 @@ Prints a table and writes every figure and the raw samples as JSON. Figures neve
 crash or a hang of the programs measured does."""
 
 import argparse
+import gc
 import json
 import os
 import re
@@ -47,8 +48,8 @@ class Event:
 
 class Listener(threading.Thread):
     """Records the root window's children as they map, move and unmap, named by their client's
-    WM_WINDOW_ROLE (the program's windows) or WM_CLASS instance (the floors). Windows whose names match
-    `grab_on_map` have their pixels read at the moment their map is reported."""
+    WM_WINDOW_ROLE (the program's windows) or WM_CLASS instance (the floors). While `checking`, windows
+    whose names match `grab_on_map` have their pixels read at the moment their map is reported."""
 
     def __init__(self, name, grab_on_map, settled_slip_y):
         super().__init__(daemon=True)
@@ -57,6 +58,9 @@ class Listener(threading.Thread):
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.x.sync()
         self.grab_on_map = grab_on_map
+        # Reading pixels holds the server, and the program measured waits meanwhile: the draws whose
+        # first frames are checked are not the ones timed.
+        self.checking = False
         self.settled_slip_y = settled_slip_y
         self.events = []
         # Windows grabbed at their map: what showed first, and later what they show once settled.
@@ -103,7 +107,7 @@ class Listener(threading.Thread):
             event = Event(t, kind, name)
         with self.lock:
             self.events.append(event)
-        if kind == "map" and self.grab_on_map.match(name):
+        if kind == "map" and self.checking and self.grab_on_map.match(name):
             frame = {"name": name, "t": t, "first": self.inside_pixels(window), "settled": None}
             self.grabbed[window.id] = frame
             with self.lock:
@@ -343,6 +347,18 @@ class Bench:
         return {"program_cpu_ms": sched(process.pid)[0], "xserver_cpu_ms": sched(self.xserver.pid)[0],
                 "wm_cpu_ms": sched(self.wm.pid)[0]}
 
+    def starts(self, path):
+        """Starts alone, for the start-up figure, whose samples spread widely: the empty window, then
+        the program, each ended once its window is mapped."""
+        times = {}
+        for key, argv, name in (("empty", [os.path.join(self.bin, "zumbelo-floor"), "empty"], "zumbelo-floor"),
+                                ("program", [path], "frmHand")):
+            process, times[key] = self.start(argv, name)
+            time.sleep(0.1)
+            alive(process, name)
+            stop(self.desktop, process)
+        return times
+
     def program(self, path):
         process, mapped_ms = self.start([path], "frmHand")
         result = {"mapped_ms": mapped_ms}
@@ -350,7 +366,8 @@ class Bench:
         result["rss_idle_mb"] = rss_mb(process.pid)
         draws = []
         for i in range(self.args.draws):
-            draws.append(self.draw(process))
+            # Every other draw checks first frames (all of them when there is a single draw).
+            draws.append(self.draw(process, checked=i % 2 == 1 or self.args.draws == 1))
             if i == 0:
                 result["rss_first_draw_mb"] = rss_mb(process.pid)
         result["rss_last_draw_mb"] = rss_mb(process.pid)
@@ -364,8 +381,9 @@ class Bench:
                 return (e.x + e.w // 2, e.y + e.h // 2)
         raise Failure("the charm was never placed")
 
-    def draw(self, process):
+    def draw(self, process, checked):
         d = self.desktop
+        self.listener.checking = checked
         x, y = self.charm_centre()
         d.xdotool("mousemove", x, y, "click", 3)
         wait_for("the popup menu", lambda: len(d.popups()) == 1)
@@ -401,7 +419,11 @@ class Bench:
         events = self.listener.since(mark)
         result = self.analyse(events, risen)
         result.update({k: after[k] - before[k] for k in before})
-        result.update(self.first_frames(started))
+        result["checked"] = checked
+        result["timed"] = not checked or self.args.draws == 1
+        if checked:
+            result.update(self.first_frames(started))
+        self.listener.checking = False
         time.sleep(0.3)  # a hand takes this long at least before it presses again
         return result
 
@@ -416,14 +438,17 @@ class Bench:
         sparks = of(lambda n: n.startswith("Dots("), ("map", "unmap", "configure"))
         slip = [e for e in of(lambda n: n == "frmDish", ("map", "configure")) if e.t <= risen.t]
 
-        # The bean: its fall moves it 6 pixels a tick, so each fall step is one tick.
+        # The bean: its fall moves it 6 pixels a tick, so each fall step is one tick. The first step comes
+        # a tick after the timer is switched on, just after the bean is shown where it starts: that is
+        # not a period between two ticks, and is a figure of its own.
         bean_moves = clusters([e for e in bean if e.kind == "configure"], 0.004)
-        fall_periods = []
+        steps = []
         for a, b in zip(bean_moves, bean_moves[1:]):
             if b[-1].y - a[-1].y == FALL_PX:
-                fall_periods.append((b[0].t - a[0].t) * 1000)
-            elif fall_periods:
+                steps.append((b[0].t - a[0].t) * 1000)
+            elif steps:
                 break
+        first_step, fall_periods = (steps[0], steps[1:]) if steps else (None, [])
         bean_map = next(e.t for e in bean if e.kind == "map")
         bean_unmap = next(e.t for e in bean if e.kind == "unmap" and e.t > bean_map)
         mean_tick = (bean_unmap - bean_map) * 1000 / ref["ticks"]
@@ -459,6 +484,7 @@ class Bench:
             "wall_ms": wall,
             "pacing_ms": pacing,
             "fall_tick_ms": fall_periods,
+            "first_fall_step_ms": first_step,
             "mean_tick_ms": mean_tick,
             "frame_ms": frame_periods,
             "burst_ms": burst_ms,
@@ -516,7 +542,7 @@ def spread(values):
     return (min(values), max(values)) if values else (float("nan"), float("nan"))
 
 
-def figures(runs, floors, animation, benchmark):
+def figures(runs, floors, animation, starts, benchmark):
     rows = []
 
     def row(name, values, floor_values=None, goal="", unit="", ok=None):
@@ -531,7 +557,8 @@ def figures(runs, floors, animation, benchmark):
         "0", "ms", lambda v, r: v < 1)
     row("idle wakeups over the idle time", [r["idle_wakeups"] for r in runs],
         [f["idle_wakeups"] for f in floors["empty"]], "0", "", lambda v, r: v == 0)
-    row("exec to charm mapped", [r["mapped_ms"] for r in runs], [f["mapped_ms"] for f in floors["empty"]],
+    row("exec to charm mapped", [r["mapped_ms"] for r in runs] + starts["program"],
+        [f["mapped_ms"] for f in floors["empty"]] + starts["empty"],
         "<= 1.1 x empty window", "ms", lambda v, r: r <= 1.1)
     text_rss = [f["rss_mb"] for f in floors["text"]]
     row("RSS idle", [r["rss_idle_mb"] for r in runs], text_rss, "<= 1.10 x text window", "MB",
@@ -542,12 +569,16 @@ def figures(runs, floors, animation, benchmark):
         "MB", lambda v, r: r <= 1.10)
     row("RSS growth from first to last draw", [r["rss_last_draw_mb"] - r["rss_first_draw_mb"] for r in runs],
         None, "0", "MB", lambda v, r: v <= 0.1)
-    draws = [d for r in runs for d in r["draws"]]
+    all_draws = [d for r in runs for d in r["draws"]]
+    draws = [d for d in all_draws if d["timed"]]
+    checked = [d for d in all_draws if d["checked"]]
     row("draw wall time / pacing", [d["wall_ms"] / d["pacing_ms"] for d in draws], None, "<= 1.02", "",
         lambda v, r: v <= 1.02)
     ticks = [t for d in draws for t in d["fall_tick_ms"]]
     row("bean tick period (fall), median", ticks, None, "10.0", "ms", lambda v, r: round(v, 1) <= 10.0)
     row("bean tick period (fall), p99", [percentile(ticks, 99)], None, "<= 11", "ms", lambda v, r: v <= 11)
+    row("bean: shown to first fall step", [d["first_fall_step_ms"] for d in draws if d["first_fall_step_ms"]],
+        None, "", "ms")
     row("bean tick period, mean of all ticks", [d["mean_tick_ms"] for d in draws], None, "10.0", "ms",
         lambda v, r: round(v, 1) <= 10.0)
     frames = [t for d in draws for t in d["frame_ms"]]
@@ -563,8 +594,8 @@ def figures(runs, floors, animation, benchmark):
         row(f"CPU per draw: {label}", [d[key] for d in draws], [a[key] for a in animation],
             "<= 1.3 x animation floor", "ms", lambda v, r: r is not None and r <= 1.3)
     for kind in ("sparks", "slip"):
-        seen = sum(d[f"{kind}_seen"] for d in draws)
-        good = sum(d[f"{kind}_painted"] for d in draws)
+        seen = sum(d[f"{kind}_seen"] for d in checked)
+        good = sum(d[f"{kind}_painted"] for d in checked)
         row(f"first frame fully painted: {kind} (of {seen})", [good / seen] if seen else [], None, "1 (all)",
             "share", lambda v, r: v == 1)
     if benchmark:
@@ -631,6 +662,7 @@ def main():
     parser.add_argument("--draws", type=int)
     parser.add_argument("--idle", type=float, help="seconds of idle measured")
     parser.add_argument("--program", help="measure this zumbelo instead of the one in BIN_DIR")
+    parser.add_argument("--starts", type=int, help="extra starts of the program and the empty window per run")
     args = parser.parse_args()
     # The listener stamps each event as it reads it: it must get the interpreter from the main thread
     # within a tenth of a millisecond, not the 5 ms Python lets a thread run by default.
@@ -638,28 +670,38 @@ def main():
     args.runs = args.runs or (1 if args.quick else 5)
     args.draws = args.draws or (1 if args.quick else 20)
     args.idle = args.idle or (1.0 if args.quick else 10.0)
+    args.starts = args.starts if args.starts is not None else (1 if args.quick else 4)
+    # The collector would stop the listener now and then for milliseconds, in the middle of a stamp: the
+    # suite is short and keeps what it records anyway.
+    gc.disable()
 
     bench = Bench(args)
     floors = {"empty": [], "text": []}
     animation = []
     runs = []
+    starts = {"empty": [], "program": []}
+    program = args.program or os.path.join(args.bin_dir, "zumbelo")
     try:
         for i in range(args.runs):
             print(f"run {i + 1} of {args.runs}", file=sys.stderr, flush=True)
+            for _ in range(args.starts):
+                for key, ms in bench.starts(program).items():
+                    starts[key].append(ms)
             floors["empty"].append(bench.floor_window("empty"))
             floors["text"].append(bench.floor_window("text"))
-            runs.append(bench.program(args.program or os.path.join(args.bin_dir, "zumbelo")))
+            runs.append(bench.program(program))
             animation.append(bench.floor_animation())
     finally:
         bench.close()
     rates = google_benchmark(args.bin_dir, args.quick)
-    rows = figures(runs, floors, animation, rates)
+    rows = figures(runs, floors, animation, starts, rates)
     print(markdown(rows))
     os.makedirs(os.path.dirname(os.path.abspath(args.results)), exist_ok=True)
     with open(args.results, "w") as f:
         json.dump({"quick": args.quick, "runs": args.runs, "draws_per_run": args.draws, "idle_s": args.idle,
                    "reference": bench.reference, "figures": rows,
-                   "samples": {"program": runs, "floors": floors, "animation": animation}}, f, indent=1)
+                   "samples": {"program": runs, "floors": floors, "animation": animation, "starts": starts}},
+                  f, indent=1)
     print(f"results: {args.results}", file=sys.stderr)
 
 

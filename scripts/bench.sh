@@ -3,7 +3,7 @@
 # Builds Release into build-bench/, starts its own X server (Xvfb on a free display) and openbox, and
 # measures zumbelo against floors built from plain Qt in the same run, each figure at least five times,
 # interleaved with its floor. Prints a table and writes build/bench/results.json.
-#   bench.sh [--quick] [--runs N] [--draws N] [--idle SECONDS] [--program PATH]
+#   bench.sh [--quick] [--runs N] [--draws N] [--idle SECONDS] [--starts N] [--program PATH]
 # --quick runs everything once and briefly, so that CI keeps the suite working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
