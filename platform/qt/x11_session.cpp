@@ -46,6 +46,22 @@ std::uint8_t Rgb32Depth(xcb_connection_t* connection) {
   }
   return 0;
 }
+
+// Every atom the session uses, interned together as it starts.
+constexpr const char* kAtomNames[] = {"_NET_WM_STATE",
+                                      "_NET_WM_STATE_SKIP_TASKBAR",
+                                      "_NET_WM_STATE_SKIP_PAGER",
+                                      "_NET_WM_STATE_ABOVE",
+                                      "_NET_SUPPORTING_WM_CHECK",
+                                      "_NET_WM_NAME",
+                                      "UTF8_STRING",
+                                      "_NET_WM_WINDOW_TYPE",
+                                      "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                                      "_NET_WM_WINDOW_TYPE_DIALOG",
+                                      "_NET_FRAME_EXTENTS",
+                                      "_NET_REQUEST_FRAME_EXTENTS",
+                                      "_NET_WM_MOVERESIZE",
+                                      "_NET_SUPPORTED"};
 }  // namespace
 
 X11Session::X11Session() {
@@ -53,6 +69,7 @@ X11Session::X11Session() {
   if (x11 == nullptr || x11->connection() == nullptr) return;
   connection_ = x11->connection();
   root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+  internAtoms(kAtomNames);
   netWmState_ = atom("_NET_WM_STATE");
   skipTaskbar_ = atom("_NET_WM_STATE_SKIP_TASKBAR");
   skipPager_ = atom("_NET_WM_STATE_SKIP_PAGER");
@@ -61,10 +78,23 @@ X11Session::X11Session() {
   ignoresPlacement_ = windowManagerName() == "Weston WM";
 }
 
+void X11Session::internAtoms(std::span<const char* const> names) const {
+  std::vector<xcb_intern_atom_cookie_t> cookies;
+  cookies.reserve(names.size());
+  for (const char* name : names)
+    cookies.push_back(xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookies[i], nullptr));
+    // A failed request is asked again when the atom is next wanted.
+    if (reply) atoms_.emplace(names[i], reply->atom);
+  }
+}
+
 std::uint32_t X11Session::atom(const char* name) const {
-  const auto cookie = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
-  return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+  if (const auto known = atoms_.find(std::string_view(name)); known != atoms_.end()) return known->second;
+  internAtoms(std::span<const char* const>(&name, 1));
+  const auto interned = atoms_.find(std::string_view(name));
+  return interned != atoms_.end() ? interned->second : static_cast<std::uint32_t>(XCB_ATOM_NONE);
 }
 
 void X11Session::writeWindowState(WId window, bool above) const {

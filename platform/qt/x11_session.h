@@ -20,7 +20,10 @@
 #include <QPoint>
 #include <QWindow>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 struct xcb_connection_t;
@@ -73,7 +76,10 @@ class X11Session {
   void flush() const;
 
  private:
+  // The atom of that name, interned at most once per session.
   std::uint32_t atom(const char* name) const;
+  // Interns the names all together: one round trip to the server, not one each.
+  void internAtoms(std::span<const char* const> names) const;
   std::string windowManagerName() const;
   bool windowManagerIsOpenbox() const;
 
@@ -85,6 +91,7 @@ class X11Session {
   std::uint32_t skipPager_ = 0;
   std::uint32_t above_ = 0;
   std::uint8_t rgb32Depth_ = 0;  // the depth whose pixels QImage::Format_RGB32 holds; 0: none
+  mutable std::map<std::string, std::uint32_t, std::less<>> atoms_;
 };
 
 }  // namespace zumbelo::platform::qt
