@@ -165,10 +165,7 @@ int QtPlatform::run(ApplicationEvents& app) {
   // The session manager's request to commit data is no reason to end: it also comes for a plain save,
   // and Qt says a program must not exit there. The session's real end closes the program's windows,
   // and a closed window of the scene ends the program.
-  // The startup runs before the event loop's first turn, as a window shown from main would: that turn
-  // spends some 20 ms on Qt's own start (its input method's bus among them), and the charm is on its way
-  // to the screen by then.
-  app.onStart();
+  QTimer::singleShot(0, qApp, [&app] { app.onStart(); });
   QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
   const int code = QApplication::exec();
   // Something else stopped the loop: end the program in its own way.
