@@ -129,11 +129,23 @@ def window_closes(program_path, artifacts, rng):
                 pass  # a window went while the tree was read: look again
             return None
 
+        def rising_slip():
+            # The slip's window is there from the start: found once, it is watched with two requests a
+            # look, quick enough to catch its rise of a quarter of a second on a slow machine.
+            try:
+                slip = d.window_named("frmDish")
+            except error.BadWindow:
+                return None  # a window went while the tree was read: look again
+            if slip is None:
+                return None
+            return wait_for("the slip to rise", lambda: d.viewable(slip) and not slip_on_floor(slip) and slip,
+                            timeout=20, interval=0.001)
+
         cases = [
             ("the charm at rest", None),
             ("the bean as it bounces", lambda: visible(d, "Beans(1)")),
             ("a spark of the burst", viewable_spark),
-            ("the slip as it rises", lambda: visible(d, "frmDish", lambda w: not slip_on_floor(w))),
+            ("the slip as it rises", rising_slip),
             ("the slip on the floor line", lambda: visible(d, "frmDish", slip_on_floor)),
         ]
         for what, during in cases:
