@@ -44,9 +44,10 @@ void PreciseTicker::stop() {
 }
 
 void PreciseTicker::arm(std::chrono::nanoseconds period) {
-  // A zero period disarms it; an expiry still unread when it is stopped is read and dropped.
-  const itimerspec spec{ToTimespec(period), ToTimespec(period)};
-  timerfd_settime(fd_, 0, &spec, nullptr);
+  // The first expiry one period from now, then one every period; a zero period disarms it. An expiry
+  // still unread when it is stopped is read and dropped.
+  const itimerspec schedule{ToTimespec(period), ToTimespec(period)};
+  timerfd_settime(fd_, 0, &schedule, nullptr);
 }
 
 void PreciseTicker::expired() {
