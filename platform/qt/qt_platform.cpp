@@ -47,6 +47,7 @@ void AddItems(QMenu& menu, const std::vector<MenuItem>& items, Picks& picks) {
 }  // namespace
 
 void PrepareApplication() {
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
@@ -56,10 +57,16 @@ QtPlatform::QtPlatform()
                        const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
                        return window != nullptr && !window->isVisible();
                      }),
-      ownMoveEchoFilter_(x11_, [this](WId id, const QRect& reported) {
-        const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
-        return window != nullptr && window->holdsUnmanagedGeometry(reported);
-      }) {
+      ownEchoFilter_(x11_, {.isUnmanaged =
+                                [this](WId id) {
+                                  const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
+                                  return window != nullptr && window->unmanaged();
+                                },
+                            .isOwnGeometry =
+                                [this](WId id, const QRect& reported) {
+                                  const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
+                                  return window != nullptr && window->holdsUnmanagedGeometry(reported);
+                                }}) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.

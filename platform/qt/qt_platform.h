@@ -3,9 +3,8 @@
 //
 // Implemented (toolkit, qt_platform.cpp):
 // - windows (qt_window.h), the charm's monitor in twips (units.h, monitors.cpp), Japanese faces (fonts.h);
-// hidden
-//   windows kept hidden (stray_map_guard.h); the echo of unmanaged windows' moves spared Qt
-//   (own_move_echo_filter.h)
+//   hidden windows kept hidden (stray_map_guard.h); the echo of unmanaged windows' moves and states
+//   spared Qt (own_echo_filter.h)
 // - the shared random generator; a reseed mixes in the wall clock
 // - the pump: the moves held back (qt_window.h) are sent, then QCoreApplication::processEvents, which
 //   never waits, then a flush of the X requests
@@ -39,7 +38,7 @@
 #include "platform/common/shared_random.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
-#include "platform/qt/own_move_echo_filter.h"
+#include "platform/qt/own_echo_filter.h"
 #include "platform/qt/sleep_cadence.h"
 #include "platform/qt/stray_map_guard.h"
 #include "platform/qt/units.h"
@@ -52,8 +51,11 @@ class QtWindow;
 // Settings Qt reads before the application object exists: the screen's scale as it is (125 % as 1.25,
 // from Xft.dpi or QT_SCALE_FACTOR), so the whole scene grows uniformly, as a scaled desktop shows a
 // program written for 96 dpi: the core sees 15 twips per logical pixel, Qt draws pictures and outlines
-// nearest-neighbour and text at the device's resolution. Call before creating QApplication (the program
-// picks its platform first, desktop_claim.h).
+// nearest-neighbour and text at the device's resolution. The windows' pixels go to the X server as plain
+// images, not through shared memory, unless QT_XCB_NO_MITSHM says otherwise: the program's windows are
+// small, and Qt gives each window's first paint a shared segment of its own, one round trip to the
+// server each, which a burst of ten sparks waits for before its first frame. Call before creating
+// QApplication (the program picks its platform first, desktop_claim.h).
 void PrepareApplication();
 
 class QtPlatform final : public Platform {
@@ -115,7 +117,7 @@ class QtPlatform final : public Platform {
 
   X11Session x11_;
   StrayMapGuard strayMapGuard_;
-  OwnMoveEchoFilter ownMoveEchoFilter_;
+  OwnEchoFilter ownEchoFilter_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   RegionTable regions_;

@@ -12,7 +12,7 @@
 //   moves a handler makes reach the screen as one
 // - unmanaged windows bypass the window manager (override-redirect on X11) and are raised when shown;
 //   under a window manager that places windows where it likes (weston's) all borderless ones do; the
-//   server's echo of their moves is spared Qt (own_move_echo_filter.h)
+//   server's echo of their moves and states is spared Qt (own_echo_filter.h)
 // - on a monitor of another scale (Qt's per-screen device pixel ratio) a window keeps its logical size
 //   and outline, whether the program or the window manager moved it there
 // - painted before they are first seen: the rendered window becomes its X background just before it is
@@ -63,6 +63,8 @@ class QtWindow final : public NativeWindow {
   void show() override;
   void hide() override;
   bool isVisible() const override;
+  // Whether no window manager handles this window (override-redirect on X11).
+  bool unmanaged() const { return unmanaged_; }
   // Whether no window manager handles this window and Qt already holds `reported` (device pixels) as
   // its geometry.
   bool holdsUnmanagedGeometry(const QRect& reported) const;

@@ -73,6 +73,9 @@ class X11Session {
   // shape and states (weston's XWayland): there the program's windows go unmanaged, where X places them.
   bool windowManagerIgnoresPlacement() const { return ignoresPlacement_; }
 
+  // _NET_WM_STATE, or 0 off X.
+  std::uint32_t netWmStateAtom() const { return netWmState_; }
+
   void flush() const;
 
  private:
