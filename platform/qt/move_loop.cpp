@@ -66,8 +66,8 @@ class ReleaseWatch final : public QObject {
 
 // The nested loop runs the program's events, which may destroy the window: it is reached only through
 // the guard, and the move ends when it is gone.
-void FollowPointerMyself(const QPointer<QWidget>& window, const X11Session& x11, QPoint startPos) {
-  const QPoint grabbedAt = QCursor::pos();
+void FollowPointerMyself(const QPointer<QWidget>& window, const X11Session& x11, QPoint startPos,
+                         QPoint grabbedAt) {
   const ReleaseWatch watch;
   window->grabMouse();
   PollUntilDone([&] {
@@ -89,24 +89,26 @@ void WaitForWindowManager(const X11Session& x11) {
   });
 }
 
-bool StartWindowManagerMove(QWidget& window, const X11Session& x11) {
+bool StartWindowManagerMove(QWidget& window, const X11Session& x11, QPoint grabbedAt) {
   // No window manager moves a window it does not manage, though it may say it would.
   if (window.windowFlags().testFlag(Qt::BypassWindowManagerHint)) return false;
-  if (x11.active()) return x11.startWindowManagerMove(window.winId());
+  if (x11.active()) return x11.startWindowManagerMove(window.winId(), NativeDesktopPoint(grabbedAt));
   QWindow* handle = window.windowHandle();
   return handle != nullptr && handle->startSystemMove();
 }
 
 }  // namespace
 
-std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11) {
+std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11,
+                                      std::optional<QPoint> pressedAt) {
   if (!LeftButtonDown(x11)) return std::nullopt;
   const QPointer<QWidget> guard(&window);
   const QPoint before = Position(window, x11);
-  if (StartWindowManagerMove(window, x11)) {
+  const QPoint grabbedAt = pressedAt.value_or(QCursor::pos());
+  if (StartWindowManagerMove(window, x11, grabbedAt)) {
     WaitForWindowManager(x11);
   } else {
-    FollowPointerMyself(guard, x11, before);
+    FollowPointerMyself(guard, x11, before, grabbedAt);
   }
   if (guard.isNull()) return std::nullopt;
   return SystemMove{before, Position(*guard, x11)};

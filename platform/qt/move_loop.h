@@ -2,11 +2,11 @@
 // is released, and only then does the loop return.
 //
 // Implemented:
-// - where the window manager offers it, its own move, started from the pointer's place on the server
-//   (Qt's startSystemMove() elsewhere than on X11): the window manager moves the whole
-//   window live; the loop waits, in a nested event loop, for the button to come up and for the window
-//   manager to let go of the pointer, checking every 10 ms (a press within 10 ms of the release carries
-//   on the same move)
+// - where the window manager offers it, its own move, started from the press's place (the pointer's
+//   on the server when the press is unknown; Qt's startSystemMove() elsewhere than on X11): the window
+//   manager moves the whole window live; the loop waits, in a nested event loop, for the button to come up
+//   and for the window manager to let go of the pointer, checking every 10 ms (a press within 10 ms of the
+//   release carries on the same move)
 // - where it does not (no window manager, or one without _NET_WM_MOVERESIZE), the loop grabs the mouse
 //   and moves the window itself every 10 ms to keep the pointer's offset, until Qt reports the release:
 //   the same result
@@ -28,8 +28,11 @@ struct SystemMove {
   QPoint distance() const { return to - from; }
 };
 
-// Runs the move. A button that is already up moves nothing, and a window destroyed during the move
-// went nowhere the program could still ask about: both give no move.
-std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11);
+// Runs the move. The pointer's offset to the window is kept as it was at the press (`pressedAt`,
+// logical pixels of the virtual desktop; where the pointer is now when that is unknown), however far it
+// went before the move began. A button that is already up moves nothing, and a window destroyed during
+// the move went nowhere the program could still ask about: both give no move.
+std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11,
+                                      std::optional<QPoint> pressedAt = std::nullopt);
 
 }  // namespace zumbelo::platform::qt

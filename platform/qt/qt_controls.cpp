@@ -36,7 +36,10 @@ QtLabel::QtLabel(QtPlatform& platform, QWidget& window, const LabelSpec& props, 
   label_->setAlignment(Qt::AlignTop | (props.centred ? Qt::AlignHCenter : Qt::AlignLeft));
   label_->setTextFormat(Qt::PlainText);
   label_->setAutoFillBackground(!props.transparent);
-  showWatch_ = new ShowWatch(*label_, [this] { fit(); });
+  showWatch_ = new ShowWatch(*label_, [this] {
+    takePendingCaption();
+    fit();
+  });
   setCaption(props.caption);
   setRect(props.rect);
   label_->show();
@@ -49,8 +52,15 @@ QtLabel::~QtLabel() {
 
 void QtLabel::setCaption(const std::string& caption) {
   if (!label_) return;
-  label_->setText(QString::fromStdString(caption));
+  pendingCaption_ = QString::fromStdString(caption);
+  if (label_->isVisible()) takePendingCaption();
   place();
+}
+
+void QtLabel::takePendingCaption() {
+  if (!label_ || !pendingCaption_) return;
+  label_->setText(*pendingCaption_);
+  pendingCaption_.reset();
 }
 
 void QtLabel::setRect(const TwipsRect& rect) {

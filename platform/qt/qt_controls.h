@@ -6,6 +6,9 @@
 //   that runs past its window's bottom edge is raised just enough that its text's descenders stay inside the
 //   window; in a hidden window that is measured as the window is about to show (kWindowAboutToShow), so
 //   that no face is loaded before the program needs it
+// - a hidden window's label takes its caption as the window is about to show: a new text tells the
+//   accessibility bridge, whose first use connects to the session bus, and without a bus that has the bus
+//   started first, some 20 ms that the charm would otherwise wait for
 // - timers: a PreciseTicker (precise_ticker.h); an interval of 0 keeps it still, as does switching it
 //   off; setting the interval it already has does not start the count again. No tick comes while the
 //   previous one is still being handled
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/qt/precise_ticker.h"
 #include "platform/toolkit.h"
@@ -39,6 +43,8 @@ class QtLabel final : public NativeLabel {
 
  private:
   void place();
+  // Hands the label the caption it was given while hidden.
+  void takePendingCaption();
   // Raises the text by what it overhangs the window's bottom edge.
   void fit();
 
@@ -46,6 +52,7 @@ class QtLabel final : public NativeLabel {
   QPointer<QLabel> label_;  // owned by the window, which may go first
   QPointer<QObject> showWatch_;
   QRect rect_;  // in client pixels, as the core placed it
+  std::optional<QString> pendingCaption_;
 };
 
 class QtTimer final : public NativeTimer {

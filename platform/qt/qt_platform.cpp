@@ -172,7 +172,11 @@ int QtPlatform::run(ApplicationEvents& app) {
   // The session manager's request to commit data is no reason to end: it also comes for a plain save,
   // and Qt says a program must not exit there. The session's real end closes the program's windows,
   // and a closed window of the scene ends the program.
-  QTimer::singleShot(0, qApp, [&app] { app.onStart(); });
+  // The startup runs before the event loop's first turn, as a window shown from main would: that turn
+  // spends some 20 ms on Qt's own start (its accessibility bus among them), and the charm is on its way
+  // to the screen by then. A press that comes meanwhile is handled late, but a move it starts is
+  // measured from where the press was.
+  app.onStart();
   QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
   const int code = QApplication::exec();
   // Something else stopped the loop: end the program in its own way.

@@ -11,7 +11,7 @@
 // - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart from the running event loop; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask the
+// - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask the
 //   program to quit; the session's end closes its windows, which ends it (a request to commit data
 //   does not)
 // Implemented (system calls, win32_calls.cpp):
@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -108,6 +109,9 @@ class QtPlatform final : public Platform {
   // fontconfig a while, so it waits until the charm is on its way to the screen: the first idle moment
   // after the start, or the first text before it.
   void ensureFonts();
+  // Where the left button last went down on one of the windows, logical pixels of the virtual desktop:
+  // the point a move it starts is measured from, however late the press is handled.
+  void leftPressedAt(QPoint at) { leftPress_ = at; }
 
  private:
   // A system move of `moved` pixels, which left the window at `movedTo`, as the core hears of it:
@@ -122,6 +126,7 @@ class QtPlatform final : public Platform {
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   RegionTable regions_;
   bool moving_ = false;
+  std::optional<QPoint> leftPress_;
   // Where the window the user last moved stands; the primary monitor until then.
   QPointer<QScreen> monitor_;
   bool geometryPending_ = false;

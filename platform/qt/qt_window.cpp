@@ -353,8 +353,9 @@ void QtWindow::paint(QPainter& painter) {
   }
 }
 
-void QtWindow::mousePressed(Qt::MouseButton button) {
+void QtWindow::mousePressed(Qt::MouseButton button, QPoint at) {
   const std::int16_t code = ButtonCode(button);
+  if (button == Qt::LeftButton) platform_.leftPressedAt(at);
   // The handler may destroy this window; nothing here runs after it.
   if (code != 0) events_.onMouseDown(code);
 }

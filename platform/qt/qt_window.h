@@ -101,7 +101,8 @@ class QtWindow final : public NativeWindow {
 
   // Called by the widget.
   void paint(QPainter& painter);
-  void mousePressed(Qt::MouseButton button);
+  // `at`: where the press was, logical pixels of the virtual desktop.
+  void mousePressed(Qt::MouseButton button, QPoint at);
   void closeRequested();
 
  private:

@@ -77,4 +77,12 @@ QPoint LogicalDesktopPoint(QPoint native, QSize nativeSize) {
   return corner + (QPointF(native - corner) / holder->devicePixelRatio()).toPoint();
 }
 
+QPoint NativeDesktopPoint(QPoint logical) {
+  const QScreen* holder = QGuiApplication::screenAt(logical);
+  if (holder == nullptr) holder = QGuiApplication::primaryScreen();
+  if (holder == nullptr) return logical;
+  const QPoint corner = holder->geometry().topLeft();
+  return corner + (QPointF(logical - corner) * holder->devicePixelRatio()).toPoint();
+}
+
 }  // namespace zumbelo::platform::qt

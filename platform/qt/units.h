@@ -54,5 +54,7 @@ FloorMetrics FloorMetricsOf(const ScreenMetrics& screen);
 // A window's top-left corner in X's pixels to Qt's logical ones: each monitor keeps its corner where X
 // has it and divides the rest by its own scale. The monitor is the one holding the window's centre.
 QPoint LogicalDesktopPoint(QPoint native, QSize nativeSize);
+// A point in Qt's logical pixels to X's, the other way round; the monitor is the one holding it.
+QPoint NativeDesktopPoint(QPoint logical);
 
 }  // namespace zumbelo::platform::qt

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/common/window_pos.h"
 #include "platform/qt/move_loop.h"
@@ -52,7 +53,8 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
   WindowEvents& events = window->events();
   flushGeometry();  // the move starts from where the program put the window
   moving_ = true;
-  const std::optional<SystemMove> move = RunMoveLoop(window->widget(), x11_);
+  const std::optional<SystemMove> move =
+      RunMoveLoop(window->widget(), x11_, std::exchange(leftPress_, std::nullopt));
   moving_ = false;
   // The move's nested loop may have let the window go; only a window still there hears of its move.
   if (!move || move->distance().isNull() || findWindow(hWnd) != window) return 0;

@@ -37,7 +37,7 @@ class WindowWidget final : public Base, public WindowLink {
   // Qt holds back the second press of a double click and sends the double click instead, which its
   // default handler passes on here as a press: every press reaches the core once.
   void mousePressEvent(QMouseEvent* event) override {
-    if (owner_ != nullptr) owner_->mousePressed(event->button());
+    if (owner_ != nullptr) owner_->mousePressed(event->button(), event->globalPosition().toPoint());
   }
   // The window stays; the core decides whether it goes.
   void closeEvent(QCloseEvent* event) override {

@@ -202,7 +202,7 @@ std::optional<bool> X11Session::leftButtonDown() const {
   return (reply->mask & XCB_BUTTON_MASK_1) != 0;
 }
 
-bool X11Session::startWindowManagerMove(WId window) const {
+bool X11Session::startWindowManagerMove(WId window, QPoint pointer) const {
   if (!active()) return false;
   const xcb_atom_t moveResize = atom("_NET_WM_MOVERESIZE");
   const auto supportedCookie =
@@ -214,17 +214,14 @@ bool X11Session::startWindowManagerMove(WId window) const {
   const int count = xcb_get_property_value_length(supported.get()) / 4;
   if (std::find(atoms, atoms + count, moveResize) == atoms + count) return false;
 
-  const Reply<xcb_query_pointer_reply_t> pointer(
-      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
-  if (!pointer) return false;
   constexpr std::uint32_t kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = static_cast<xcb_window_t>(window);
   event.type = moveResize;
-  event.data.data32[0] = static_cast<std::uint32_t>(pointer->root_x);
-  event.data.data32[1] = static_cast<std::uint32_t>(pointer->root_y);
+  event.data.data32[0] = static_cast<std::uint32_t>(pointer.x());
+  event.data.data32[1] = static_cast<std::uint32_t>(pointer.y());
   event.data.data32[2] = kMove;
   event.data.data32[3] = XCB_BUTTON_INDEX_1;
   event.data.data32[4] = 1;  // asked for by an application

@@ -4,7 +4,7 @@
 // Implemented:
 // - _NET_WM_STATE written on an unmapped window: SKIP_TASKBAR and SKIP_PAGER, ABOVE for topmost ones;
 //   ABOVE asked of the window manager for a mapped one
-// - the window manager's move of a window, started from the pointer's real place (_NET_WM_MOVERESIZE)
+// - the window manager's move of a window, started from the press's place (_NET_WM_MOVERESIZE)
 // - the left button's state and whether another client holds the pointer grab (the window manager's move)
 // - a window's position on the root window, and flushing requests before the program sleeps or ends
 // - the frame a window manager will draw around an unmapped window, so a dialog can be centred frame and all
@@ -53,11 +53,11 @@ class X11Session {
   void withdraw(WId window) const;
 
   std::optional<bool> leftButtonDown() const;
-  // Hands the window to the window manager's move, started from where the pointer is on the root
-  // window as the server has it; false where the window manager offers no such move. Qt's own call
+  // Hands the window to the window manager's move, started from `pointer` (device pixels on the root
+  // window: where the press was); false where the window manager offers no such move. Qt's own call
   // starts from the window's position as Qt last heard it, which lags behind the window manager's
   // reparenting on a busy desktop.
-  bool startWindowManagerMove(WId window) const;
+  bool startWindowManagerMove(WId window, QPoint pointer) const;
   // True while another client (the window manager moving a window) has grabbed the pointer.
   std::optional<bool> pointerGrabbedElsewhere() const;
   // The window's top-left corner on the root window, in device pixels.

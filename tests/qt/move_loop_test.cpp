@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +33,22 @@ TEST(MoveLoop, AWindowDestroyedDuringTheMoveEndsItAndReportsNoMove) {
   QWidget other;  // let the button go again for the tests that follow
   other.show();
   QTest::mouseRelease(&other, Qt::LeftButton, {}, {1, 1});
+}
+
+TEST(MoveLoop, KeepsThePointersOffsetAtThePressHoweverLateTheMoveBegins) {
+  // The press is handled once the pointer has already gone 30 pixels right and 20 down: the window
+  // follows it from where it was pressed, so it has come that far too.
+  const X11Session x11;
+  QWidget window;
+  window.setGeometry(100, 100, 40, 60);
+  window.show();
+  QTest::mousePress(&window, Qt::LeftButton, {}, {10, 10});
+  const QPoint pressedAt = window.mapToGlobal(QPoint(10, 10));
+  QCursor::setPos(pressedAt + QPoint(30, 20));
+  QTimer::singleShot(50, [&] { QTest::mouseRelease(&window, Qt::LeftButton, {}, {10, 10}); });
+  const std::optional<SystemMove> move = RunMoveLoop(window, x11, pressedAt);
+  ASSERT_TRUE(move.has_value());
+  EXPECT_EQ(move->distance(), QPoint(30, 20));
 }
 
 }  // namespace
