@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
@@ -34,6 +36,9 @@ extern "C" int OnLostServer(Display*) {
 }  // namespace
 
 void EndWithOneLineWhenTheServerGoes() {
+  // A write to a server that has gone would end the program by SIGPIPE, silently and with no status of
+  // its own: ignored, the write fails instead, and the connection's loss is noticed as below.
+  std::signal(SIGPIPE, SIG_IGN);
   g_qtHandler = qInstallMessageHandler(NoteQtsReport);
   XSetIOErrorHandler(OnLostServer);
 }
