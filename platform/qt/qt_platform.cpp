@@ -54,17 +54,17 @@ void PrepareApplication() {
 QtPlatform::QtPlatform()
     : strayMapGuard_(x11_,
                      [this](WId id) {
-                       const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
+                       const QtWindow* window = findNativeWindow(id);
                        return window != nullptr && !window->isVisible();
                      }),
       ownEchoFilter_(x11_, {.isUnmanaged =
                                 [this](WId id) {
-                                  const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
+                                  const QtWindow* window = findNativeWindow(id);
                                   return window != nullptr && window->unmanaged();
                                 },
                             .isOwnGeometry =
                                 [this](WId id, const QRect& reported) {
-                                  const QtWindow* window = findWindow(static_cast<NativeHandle>(id));
+                                  const QtWindow* window = findNativeWindow(id);
                                   return window != nullptr && window->holdsUnmanagedGeometry(reported);
                                 }}) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
@@ -101,9 +101,19 @@ std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowSpec& props, 
   return std::make_unique<QtWindow>(*this, props, events);
 }
 
+NativeHandle QtPlatform::registerWindow(QtWindow& window) {
+  windows_[++lastHandle_] = &window;
+  return lastHandle_;
+}
+
 QtWindow* QtPlatform::findWindow(NativeHandle handle) const {
   const auto it = windows_.find(handle);
   return it == windows_.end() ? nullptr : it->second;
+}
+
+QtWindow* QtPlatform::findNativeWindow(WId id) const {
+  const auto it = nativeWindows_.find(id);
+  return it == nativeWindows_.end() ? nullptr : it->second;
 }
 
 float QtPlatform::screenWidth() {
@@ -177,7 +187,11 @@ int QtPlatform::run(ApplicationEvents& app) {
   // to the screen by then. A press that comes meanwhile is handled late, but a move it starts is
   // measured from where the press was.
   app.onStart();
-  QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
+  // The first idle moment prepares what the first draw would otherwise wait for.
+  QTimer::singleShot(0, qApp, [this] {
+    ensureFonts();
+    for (const auto& [handle, window] : windows_) window->ensureNative();
+  });
   const int code = QApplication::exec();
   // Something else stopped the loop: end the program in its own way.
   app.onQuitRequest();

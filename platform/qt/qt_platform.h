@@ -98,9 +98,14 @@ class QtPlatform final : public Platform {
   // The monitor that holds the charm: "the screen" of every rule (monitors.cpp).
   ScreenMetrics screen() const;
   const X11Session& x11() const { return x11_; }
-  void registerWindow(NativeHandle handle, QtWindow& window) { windows_[handle] = &window; }
+  // A new window's handle, a number of the backend's own: the X window comes later (qt_window.h).
+  NativeHandle registerWindow(QtWindow& window);
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
   QtWindow* findWindow(NativeHandle handle) const;
+  // The window's X window, once it has one.
+  void registerNativeWindow(WId id, QtWindow& window) { nativeWindows_[id] = &window; }
+  void unregisterNativeWindow(WId id) { nativeWindows_.erase(id); }
+  QtWindow* findNativeWindow(WId id) const;
   // A window holds back a move until the next pump, sleep or idle moment.
   void geometryPending() { geometryPending_ = true; }
   // Sends every move held back; called before the program pumps, sleeps, ends or waits for events.
@@ -124,6 +129,8 @@ class QtPlatform final : public Platform {
   OwnEchoFilter ownEchoFilter_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
+  NativeHandle lastHandle_ = 0;
+  std::unordered_map<WId, QtWindow*> nativeWindows_;
   RegionTable regions_;
   bool moving_ = false;
   std::optional<QPoint> leftPress_;

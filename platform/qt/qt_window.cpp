@@ -76,8 +76,13 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
   backColor_ = widget_->palette().color(QPalette::Window);
   centrePending_ = props.centredOnScreen;
   setGeometry(props.design);
-  handle_ = static_cast<NativeHandle>(widget_->winId());
-  platform_.registerWindow(handle_, *this);
+  handle_ = platform_.registerWindow(*this);
+}
+
+void QtWindow::ensureNative() {
+  if (nativeId_ != 0) return;
+  nativeId_ = widget_->winId();
+  platform_.registerNativeWindow(nativeId_, *this);
   screenWatch_ = QObject::connect(widget_->windowHandle(), &QWindow::screenChanged, widget_.get(),
                                   [this] { followScreen(); });
 }
@@ -87,6 +92,7 @@ QtWindow::~QtWindow() {
   QObject::disconnect(screenWatch_);
   if (modalLoop_ != nullptr) modalLoop_->quit();
   platform_.unregisterWindow(handle_);
+  if (nativeId_ != 0) platform_.unregisterNativeWindow(nativeId_);
   link_->detach();
   widget_->hide();
 }
@@ -146,6 +152,7 @@ float QtWindow::innerWidth() const {
 void QtWindow::show() {
   flushGeometry();
   if (widget_->isVisible()) return;
+  ensureNative();
   if (centrePending_) {
     centrePending_ = false;
     // The whole dialog is centred, its frame included, as a dialog centred on the screen is.

@@ -7,9 +7,11 @@
 //   centred on the screen, frame and all, when first shown; Enter presses the default button, Escape does
 //   nothing, the close box asks the core; a window the window manager minimises comes back at once (without a
 //   taskbar entry nothing else could bring it back)
-// - geometry in twips, rounded to pixels; the handle is the X window id (or Qt's id off X); the moves of a
-//   shown window wait for the next pump, sleep or idle moment (QtPlatform::flushGeometry), so that the
-//   moves a handler makes reach the screen as one
+// - the X window is made when the window is first shown, or at the program's first idle moment, whichever
+//   comes first: the windows loaded before the first one shows cost its start nothing; the handle is a
+//   number of the backend's own, the same before and after
+// - geometry in twips, rounded to pixels; the moves of a shown window wait for the next pump, sleep or
+//   idle moment (QtPlatform::flushGeometry), so that the moves a handler makes reach the screen as one
 // - unmanaged windows bypass the window manager (override-redirect on X11) and are raised when shown;
 //   under a window manager that places windows where it likes (weston's) all borderless ones do; the
 //   server's echo of their moves and states is spared Qt (own_echo_filter.h)
@@ -57,6 +59,8 @@ class QtWindow final : public NativeWindow {
   QtWindow& operator=(const QtWindow&) = delete;
 
   NativeHandle handle() const override { return handle_; }
+  // Gives the window its X window (Qt's native window) now, if it has none yet.
+  void ensureNative();
   void setGeometry(const TwipsRect& rect) override;
   float innerWidth() const override;
 
@@ -122,6 +126,7 @@ class QtWindow final : public NativeWindow {
   std::unique_ptr<QWidget, DeleteLater> widget_;
   WindowLink* link_ = nullptr;  // the widget's side of the link, cut on destruction
   NativeHandle handle_ = 0;
+  WId nativeId_ = 0;  // none until first shown or the first idle moment
   bool dialog_ = false;
   bool centrePending_ = false;
   bool topmost_ = false;

@@ -148,6 +148,20 @@ TEST_F(Backend, WindowsTakeTheirGeometryInTwips) {
   EXPECT_EQ(platform_.findWindow(w.handle()), &w);
 }
 
+TEST_F(Backend, AWindowGetsItsNativeWindowWhenFirstShownAndKeepsItsHandle) {
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  const NativeHandle handle = w.handle();
+  EXPECT_FALSE(w.widget().testAttribute(Qt::WA_WState_Created)) << "loaded, not yet shown";
+  w.setGeometry({1500, 1500, 300, 300});
+  w.setOutline({{0, 0, 10, 10}});
+  w.show();
+  ASSERT_TRUE(w.widget().testAttribute(Qt::WA_WState_Created));
+  EXPECT_EQ(w.handle(), handle);
+  EXPECT_EQ(platform_.findWindow(handle), &w);
+  EXPECT_EQ(platform_.findNativeWindow(w.widget().winId()), &w);
+  EXPECT_EQ(w.widget().mask(), QRegion(0, 0, 10, 10)) << "what was set before it came, it has";
+}
+
 // A shown window's moves within one handler go out together at the next pump or sleep, at the last
 // place given; a hidden window's, and a new size, at once.
 TEST_F(Backend, MovesOfAShownWindowWaitForThePumpOrASleep) {
@@ -182,11 +196,13 @@ TEST_F(Backend, DisabledWindowsLetInputPassThrough) {
 TEST_F(Backend, TopmostShowsTheWindowAndAnswersOnlyTheOneCallItKnows) {
   QtWindow& w = window(Borderless({0, 0, 300, 300}));
   constexpr std::uint32_t kFlags = win32::SWP_NOSIZE | win32::SWP_NOMOVE | win32::SWP_SHOWWINDOW;
-  const NativeHandle handle = w.widget().winId();
+  const NativeHandle handle = w.handle();
+  w.ensureNative();
+  const WId native = w.widget().winId();
   EXPECT_EQ(platform_.SetWindowPos(handle, win32::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 1);
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.topmost());
-  EXPECT_EQ(w.widget().winId(), handle) << "the native window must keep its id";
+  EXPECT_EQ(w.widget().winId(), native) << "the native window must keep its id";
   EXPECT_EQ(platform_.SetWindowPos(handle + 999, win32::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 0);
   EXPECT_EQ(platform_.SetWindowPos(handle, 0, 0, 0, 0, 0, kFlags), 0);
   EXPECT_EQ(platform_.SetWindowPos(handle, win32::HWND_TOPMOST, 10, 10, 0, 0, win32::SWP_SHOWWINDOW), 0);

@@ -58,6 +58,8 @@ class Program:
         self.desktop = desktop
         self.process = desktop.start([path, *args], env=env, stderr=subprocess.PIPE)
         self.charm = wait_for("the charm to be mapped", self._charm)
+        # The windows it has not shown yet get their X windows once the charm is on its way.
+        wait_for("the slip's window", lambda: desktop.window_named("frmDish"))
         if not at_home:
             return
         expected = self.charm_home()
