@@ -47,7 +47,6 @@ void AddItems(QMenu& menu, const std::vector<MenuItem>& items, Picks& picks) {
 }  // namespace
 
 void PrepareApplication() {
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 

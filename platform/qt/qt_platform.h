@@ -52,11 +52,8 @@ class QtWindow;
 // Settings Qt reads before the application object exists: the screen's scale as it is (125 % as 1.25,
 // from Xft.dpi or QT_SCALE_FACTOR), so the whole scene grows uniformly, as a scaled desktop shows a
 // program written for 96 dpi: the core sees 15 twips per logical pixel, Qt draws pictures and outlines
-// nearest-neighbour and text at the device's resolution. The windows' pixels go to the X server as plain
-// images, not through shared memory, unless QT_XCB_NO_MITSHM says otherwise: the program's windows are
-// small, and Qt gives each window's first paint a shared segment of its own, one round trip to the
-// server each, which a burst of ten sparks waits for before its first frame. Call before creating
-// QApplication (the program picks its platform first, desktop_claim.h).
+// nearest-neighbour and text at the device's resolution. Call before creating QApplication (the program
+// picks its platform first, desktop_claim.h).
 void PrepareApplication();
 
 class QtPlatform final : public Platform {
