@@ -1,9 +1,5 @@
 #include "platform/qt/own_echo_filter.h"
 
-#include <xcb/xcb.h>
-
-#include <QCoreApplication>
-
 namespace zumbelo::platform::qt {
 
 bool IsOwnEcho(const xcb_generic_event_t& event, std::uint32_t stateAtom, const OwnWindows& windows) {
@@ -26,17 +22,10 @@ bool IsOwnEcho(const xcb_generic_event_t& event, std::uint32_t stateAtom, const 
 }
 
 OwnEchoFilter::OwnEchoFilter(const X11Session& x11, OwnWindows windows)
-    : x11_(x11), windows_(std::move(windows)) {
-  if (x11_.active()) QCoreApplication::instance()->installNativeEventFilter(this);
-}
+    : XEventFilter(x11), windows_(std::move(windows)) {}
 
-OwnEchoFilter::~OwnEchoFilter() {
-  if (x11_.active()) QCoreApplication::instance()->removeNativeEventFilter(this);
-}
-
-bool OwnEchoFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  if (eventType != "xcb_generic_event_t") return false;
-  return IsOwnEcho(*static_cast<const xcb_generic_event_t*>(message), x11_.netWmStateAtom(), windows_);
+bool OwnEchoFilter::filter(const xcb_generic_event_t& event) {
+  return IsOwnEcho(event, x11().netWmStateAtom(), windows_);
 }
 
 }  // namespace zumbelo::platform::qt

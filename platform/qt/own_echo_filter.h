@@ -14,14 +14,11 @@
 //   trips before its first frame.
 #pragma once
 
-#include <xcb/xcb.h>
-
-#include <QAbstractNativeEventFilter>
 #include <QRect>
 #include <cstdint>
 #include <functional>
 
-#include "platform/qt/x11_session.h"
+#include "platform/qt/x_event_filter.h"
 
 namespace zumbelo::platform::qt {
 
@@ -37,17 +34,13 @@ struct OwnWindows {
 // Whether the event only echoes the program's own request; `stateAtom` is _NET_WM_STATE.
 bool IsOwnEcho(const xcb_generic_event_t& event, std::uint32_t stateAtom, const OwnWindows& windows);
 
-class OwnEchoFilter final : public QAbstractNativeEventFilter {
+class OwnEchoFilter final : public XEventFilter {
  public:
   OwnEchoFilter(const X11Session& x11, OwnWindows windows);
-  ~OwnEchoFilter() override;
-  OwnEchoFilter(const OwnEchoFilter&) = delete;
-  OwnEchoFilter& operator=(const OwnEchoFilter&) = delete;
-
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
-  const X11Session& x11_;
+  bool filter(const xcb_generic_event_t& event) override;
+
   OwnWindows windows_;
 };
 

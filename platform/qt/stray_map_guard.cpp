@@ -1,29 +1,17 @@
 #include "platform/qt/stray_map_guard.h"
 
-#include <xcb/xcb.h>
-
-#include <QCoreApplication>
-
 namespace zumbelo::platform::qt {
 
 StrayMapGuard::StrayMapGuard(const X11Session& x11, std::function<bool(WId)> shouldBeHidden)
-    : x11_(x11), shouldBeHidden_(std::move(shouldBeHidden)) {
-  if (x11_.active()) QCoreApplication::instance()->installNativeEventFilter(this);
-}
+    : XEventFilter(x11), shouldBeHidden_(std::move(shouldBeHidden)) {}
 
-StrayMapGuard::~StrayMapGuard() {
-  if (x11_.active()) QCoreApplication::instance()->removeNativeEventFilter(this);
-}
-
-bool StrayMapGuard::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  if (eventType != "xcb_generic_event_t") return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+bool StrayMapGuard::filter(const xcb_generic_event_t& event) {
   constexpr std::uint8_t kSentByClient = 0x80;
-  if ((event->response_type & ~kSentByClient) != XCB_MAP_NOTIFY) return false;
-  const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+  if ((event.response_type & ~kSentByClient) != XCB_MAP_NOTIFY) return false;
+  const auto& map = reinterpret_cast<const xcb_map_notify_event_t&>(event);
   // The window's own notice (not a parent's about its child), about a window meant to be hidden.
-  if (map->event != map->window || !shouldBeHidden_(map->window)) return false;
-  x11_.withdraw(map->window);
+  if (map.event != map.window || !shouldBeHidden_(map.window)) return false;
+  x11().withdraw(map.window);
   return true;  // Qt holds the window unmapped, as it now is again
 }
 

@@ -7,25 +7,20 @@
 //   holds hidden is answered by withdrawing it again, now that the window manager knows it.
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <functional>
 
-#include "platform/qt/x11_session.h"
+#include "platform/qt/x_event_filter.h"
 
 namespace zumbelo::platform::qt {
 
-class StrayMapGuard final : public QAbstractNativeEventFilter {
+class StrayMapGuard final : public XEventFilter {
  public:
   // shouldBeHidden tells whether an X window is one of the program's, held hidden.
   StrayMapGuard(const X11Session& x11, std::function<bool(WId)> shouldBeHidden);
-  ~StrayMapGuard() override;
-  StrayMapGuard(const StrayMapGuard&) = delete;
-  StrayMapGuard& operator=(const StrayMapGuard&) = delete;
-
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
-  const X11Session& x11_;
+  bool filter(const xcb_generic_event_t& event) override;
+
   std::function<bool(WId)> shouldBeHidden_;
 };
 

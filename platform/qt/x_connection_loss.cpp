@@ -2,11 +2,10 @@
 
 #include <unistd.h>
 
-#include <csignal>
-
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 
 // After Qt: Xlib defines macros that clash with Qt's names.
