@@ -99,6 +99,7 @@ QtWindow::~QtWindow() {
 
 void QtWindow::setGeometry(const TwipsRect& rect) {
   const QRect px = ToDesktopPixels(rect, platform_.screen());
+  if (px.size() != size_) backgroundOutOfDate();  // the server would tile the old picture
   size_ = px.size();
   if (dialog_) {
     widget_->setFixedSize(px.size());
@@ -119,6 +120,7 @@ void QtWindow::setGeometry(const TwipsRect& rect) {
 }
 
 void QtWindow::followScreen() {
+  backgroundOutOfDate();
   // Qt keeps the outline in logical pixels but hands X the one it scaled for the screen it was set on.
   if (!widget_->mask().isEmpty()) widget_->windowHandle()->setMask(widget_->mask());
   // Moved by the window manager onto a monitor of another scale, the window keeps its size in that
@@ -189,6 +191,7 @@ void QtWindow::hide() {
 
 void QtWindow::paintBeforeShow() {
   if (!platform_.x11().active()) return;
+  widget_->setUpdatesEnabled(true);  // hidden, it repaints nothing; render() below draws it all
   const qreal ratio = widget_->devicePixelRatioF();
   QImage image(widget_->size() * ratio,
                translucent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -199,6 +202,9 @@ void QtWindow::paintBeforeShow() {
   const QRegion drawn = widget_->mask().isEmpty() ? QRegion(widget_->rect()) : widget_->mask();
   widget_->render(&image, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
   platform_.x11().setBackgroundImage(widget_->winId(), image);
+  // Until it changes, the server alone shows it; controls paint themselves, so their windows keep Qt's.
+  if (unmanaged_ && widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+    widget_->setUpdatesEnabled(false);
 }
 
 bool QtWindow::holdsUnmanagedGeometry(const QRect& reported) const {
@@ -238,7 +244,7 @@ void QtWindow::endModal() {
 
 void QtWindow::setPicture(const Picture& picture) {
   picture_ = PictureImage(picture);
-  widget_->update();
+  changed();
 }
 
 void QtWindow::setBackColor(Rgb color) {
@@ -246,7 +252,7 @@ void QtWindow::setBackColor(Rgb color) {
   if (next == backColor_) return;
   backColor_ = next;
   // Under an opaque picture that covers the window the colour changes no pixel: nothing to repaint.
-  if (!pictureCoversWindow()) widget_->update();
+  if (!pictureCoversWindow()) changed();
 }
 
 bool QtWindow::pictureCoversWindow() const {
@@ -254,9 +260,19 @@ bool QtWindow::pictureCoversWindow() const {
          picture_.height() >= widget_->height();
 }
 
+void QtWindow::changed() {
+  backgroundOutOfDate();
+  widget_->update();
+}
+
+void QtWindow::backgroundOutOfDate() {
+  // Qt paints the window again from here on, the whole of it once.
+  if (!widget_->updatesEnabled()) widget_->setUpdatesEnabled(true);
+}
+
 void QtWindow::clearDrawing() {
   drawing_.fill(Qt::transparent);
-  widget_->update();
+  changed();
 }
 
 float QtWindow::textWidth(std::string_view text) {
@@ -286,7 +302,7 @@ void QtWindow::print(float x, float y, std::string_view text) {
   const QFontMetrics metrics(font_);
   // The text position is the top of the text; Qt draws from the baseline.
   painter.drawText(at.x(), at.y() + metrics.ascent(), Utf8(text));
-  widget_->update();
+  changed();
 }
 
 std::unique_ptr<NativeLabel> QtWindow::addLabel(const LabelSpec& props) {
@@ -295,13 +311,13 @@ std::unique_ptr<NativeLabel> QtWindow::addLabel(const LabelSpec& props) {
 
 void QtWindow::addLine(const LineSpec& props) {
   lines_.push_back(props);
-  widget_->update();
+  changed();
 }
 
 void QtWindow::addImage(const ImageSpec& props) {
   if (props.picture == nullptr) return;
   images_.push_back({ToClientPixels(props.rect, platform_.screen()), PictureImage(*props.picture)});
-  widget_->update();
+  changed();
 }
 
 void QtWindow::addButton(const ButtonSpec& props, std::function<void()> onClick) {
@@ -333,10 +349,12 @@ void QtWindow::setOutline(const std::vector<Rect32>& rects) {
   for (const Rect32& r : rects) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   // An empty mask would mean no mask at all; a region outside the window hides all of it instead.
   if (region.isEmpty()) region = QRegion(-1, -1, 1, 1);
+  backgroundOutOfDate();
   widget_->setMask(region);
 }
 
 void QtWindow::clearOutline() {
+  backgroundOutOfDate();
   widget_->clearMask();
 }
 

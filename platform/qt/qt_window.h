@@ -20,6 +20,10 @@
 // - painted before they are first seen: the rendered window becomes its X background just before it is
 //   mapped (x11_session.h), so the server shows it from the first frame
 // - a background colour that the opaque picture covers whole changes no pixel and repaints nothing
+// - an unmanaged window without controls is not painted by Qt at all until it changes (its updates are
+//   off meanwhile): its X background already shows it, and the server paints that itself at every
+//   expose (a burst's first frame would otherwise wait for every spark's paint and a new shared-memory
+//   buffer each); a window manager may wait for a managed window's paint, so those keep Qt's
 // - topmost through _NET_WM_STATE_ABOVE (x11_session.h); outlines through setMask, which
 //   becomes the X bounding shape; where the desktop shows X windows whole, shape or not (weston's
 //   XWayland), borderless windows also have an alpha channel, clear outside the outline
@@ -115,6 +119,10 @@ class QtWindow final : public NativeWindow {
     QImage image;
   };
 
+  // Something paint() draws has changed: repaint, and the X background is out of date.
+  void changed();
+  // The X background no longer shows the window as it is: Qt paints it again.
+  void backgroundOutOfDate();
   void fitDrawing();
   bool pictureCoversWindow() const;
   void paintBeforeShow();
