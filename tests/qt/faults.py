@@ -17,7 +17,7 @@ import traceback
 from Xlib import X, error, protocol
 
 from real_windows import Program, expect, floor_line, to_pixels
-from xsession import Desktop, Failure, wait_for
+from xsession import Desktop, Failure, fail_before_time_limit, wait_for
 
 PANEL = 40
 DRAW_SECONDS = 6.8  # from the pick to the slip on the floor line, at 96 dpi
@@ -259,6 +259,7 @@ SCENARIOS = {
 if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]
     seed = int(sys.argv[4]) if len(sys.argv) > 4 else random.randrange(1 << 30)
+    fail_before_time_limit()
     try:
         SCENARIOS[name](program, os.path.join(artifact_dir, name), random.Random(seed))
     except Failure as failure:

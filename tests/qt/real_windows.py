@@ -14,7 +14,8 @@ import sys
 import time
 import traceback
 
-from xsession import COMPOSITORS, SCREEN, TIMEOUT, Desktop, Failure, run_in_private_tmp, wait_for
+from xsession import (COMPOSITORS, SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
+                      run_in_private_tmp, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
@@ -597,6 +598,7 @@ if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]
     if len(sys.argv) > 4:
         WINDOW_MANAGER = sys.argv[4]
+    fail_before_time_limit()
     # Held until the test ends.
     turn = run_in_private_tmp(sys.argv) if WINDOW_MANAGER in COMPOSITORS else None
     try:

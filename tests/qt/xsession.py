@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 from Xlib import X, Xatom, Xutil, display, ext
 from Xlib import protocol
@@ -25,6 +26,25 @@ TIMEOUT = 15.0
 
 class Failure(AssertionError):
     pass
+
+
+def fail_before_time_limit(margin=15):
+    """Where the test runner gives its time limit (ZUMBELO_TIME_LIMIT, in seconds), makes a test still
+    running `margin` seconds before it fail where it stands, naming that place: a call that never returns
+    (a server that stopped answering, a turn never given) then says what it was, and the desktop is
+    still stopped as the test ends."""
+    limit = float(os.environ.get("ZUMBELO_TIME_LIMIT", "0"))
+    if limit <= margin:
+        return
+
+    def stuck(signum, frame):
+        # Said at once too, in case a probe that takes any error for "not yet" swallows the failure.
+        message = f"still running after {limit - margin:.0f} s, at\n" + "".join(traceback.format_stack(frame))
+        print(message, file=sys.stderr, flush=True)
+        raise Failure(message)
+
+    signal.signal(signal.SIGALRM, stuck)
+    signal.alarm(int(limit - margin))
 
 
 def wait_for(what, probe, timeout=TIMEOUT, interval=0.05, state=None):
@@ -79,6 +99,7 @@ def run_in_private_tmp(argv):
         fcntl.flock(turn, fcntl.LOCK_EX)
         return turn
     env = dict(os.environ, ZUMBELO_PRIVATE_TMP="1")
+    signal.alarm(0)  # the run in the namespace keeps the time itself, and stops its desktop
     sys.exit(subprocess.run([*namespace, sys.executable, *argv], env=env).returncode)
 
 
@@ -145,19 +166,20 @@ class Desktop:
         """Starts the compositor in a window filling the Xvfb screen; from then on the program and the
         X state are on its XWayland, input and pictures still on the Xvfb."""
         log = os.path.join(self.runtime_dir, f"{name}.log")
-        before = set(os.listdir("/tmp/.X11-unix"))
         env = {"MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{SCREEN[0]}x{SCREEN[1]}"} if name == "mutter" else {}
         argv = COMPOSITORS[name] + ([f"--log={log}"] if name == "weston" else [])
         with open(log, "a") as out:
             self.start(argv, env=env, stderr=out, stdout_to=out)
 
+        # Each says which display it took: a new socket alone could be another test's server, where the
+        # tests share /tmp/.X11-unix (a chroot).
+        said = {"weston": r"xserver listening on display (:\d+)", "mutter": r"Using public X11 display (:\d+)"}
+
         def xwayland():
-            if name == "weston":
-                m = re.search(r"xserver listening on display (:\d+)", open(log).read())
-                return m and m.group(1)
-            new = sorted(set(os.listdir("/tmp/.X11-unix")) - before)
-            auth = glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*"))
-            return new and auth and f":{new[0][1:]}"
+            m = re.search(said[name], open(log, errors="replace").read())
+            if name == "mutter" and not glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*")):
+                return None
+            return m and m.group(1)
 
         xwayland_display = wait_for(f"{name}'s XWayland", xwayland, timeout=30)
         auth = glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*"))
