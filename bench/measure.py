@@ -341,7 +341,11 @@ class Bench:
         after = self.cpu_all(process)
         alive(process, "the animation floor")
         stop(self.desktop, process)
-        return {"ticks": ticks, **{k: after[k] - before[k] for k in before}}
+        # Its tick periods, taken as the bean's are: what the same desktop lets one move a tick keep.
+        moves = [e for e in self.listener.since(mark) if e.kind == "configure" and e.name == "zumbelo-floor"]
+        moves = clusters(moves, 0.004)
+        periods = [(b[0].t - a[0].t) * 1000 for a, b in zip(moves, moves[1:])][1:]
+        return {"ticks": ticks, "tick_ms": periods, **{k: after[k] - before[k] for k in before}}
 
     def cpu_all(self, process):
         return {"program_cpu_ms": sched(process.pid)[0], "xserver_cpu_ms": sched(self.xserver.pid)[0],
@@ -575,8 +579,10 @@ def figures(runs, floors, animation, starts, benchmark):
     row("draw wall time / pacing", [d["wall_ms"] / d["pacing_ms"] for d in draws], None, "<= 1.02", "",
         lambda v, r: v <= 1.02)
     ticks = [t for d in draws for t in d["fall_tick_ms"]]
-    row("bean tick period (fall), median", ticks, None, "10.0", "ms", lambda v, r: round(v, 1) <= 10.0)
-    row("bean tick period (fall), p99", [percentile(ticks, 99)], None, "<= 11", "ms", lambda v, r: v <= 11)
+    floor_ticks = [t for a in animation for t in a.get("tick_ms", [])] or None
+    row("bean tick period (fall), median", ticks, floor_ticks, "10.0", "ms", lambda v, r: round(v, 1) <= 10.0)
+    row("bean tick period (fall), p99", [percentile(ticks, 99)], floor_ticks and [percentile(floor_ticks, 99)],
+        "<= 11", "ms", lambda v, r: v <= 11)
     row("bean: shown to first fall step", [d["first_fall_step_ms"] for d in draws if d["first_fall_step_ms"]],
         None, "", "ms")
     row("bean tick period, mean of all ticks", [d["mean_tick_ms"] for d in draws], None, "10.0", "ms",
