@@ -201,9 +201,10 @@ void QtWindow::paintBeforeShow() {
   // outline's corner, not the window's.
   const QRegion drawn = widget_->mask().isEmpty() ? QRegion(widget_->rect()) : widget_->mask();
   widget_->render(&image, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
-  platform_.x11().setBackgroundImage(widget_->winId(), image);
-  // Until it changes, the server alone shows it; controls paint themselves, so their windows keep Qt's.
-  if (unmanaged_ && widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+  const bool shownByServer = platform_.x11().setBackgroundImage(widget_->winId(), image);
+  // Until it changes, the server alone shows it; controls paint themselves, so their windows keep Qt's,
+  // and so does a window whose picture the server could not take.
+  if (shownByServer && unmanaged_ && widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
     widget_->setUpdatesEnabled(false);
 }
 

@@ -258,7 +258,7 @@ std::optional<QPoint> X11Session::rootPosition(WId window) const {
   return QPoint(reply->dst_x, reply->dst_y);
 }
 
-void X11Session::setBackgroundImage(WId window, const QImage& image) const {
+bool X11Session::setBackgroundImage(WId window, const QImage& image) const {
   // Beyond this a single request might not fit; such windows keep Qt's own first paint.
   constexpr qsizetype kMaxBytes = 256 * 1024;
   // A window with an alpha channel (a 32-bit visual) takes a pixmap of its own depth, premultiplied.
@@ -266,7 +266,7 @@ void X11Session::setBackgroundImage(WId window, const QImage& image) const {
   const std::uint8_t depth = alpha ? 32 : rgb32Depth_;
   if (!active() || depth == 0 || (!alpha && image.format() != QImage::Format_RGB32) || image.isNull() ||
       image.sizeInBytes() > kMaxBytes || image.bytesPerLine() != image.width() * 4) {
-    return;
+    return false;
   }
   const auto w = static_cast<xcb_window_t>(window);
   const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
@@ -280,6 +280,7 @@ void X11Session::setBackgroundImage(WId window, const QImage& image) const {
   xcb_free_gc(connection_, gc);
   xcb_change_window_attributes(connection_, w, XCB_CW_BACK_PIXMAP, &pixmap);
   xcb_free_pixmap(connection_, pixmap);  // the window keeps it as long as it needs it
+  return true;
 }
 
 void X11Session::flush() const {

@@ -66,8 +66,8 @@ class X11Session {
   // Makes the image the window's X background, which the server paints the moment the window is
   // mapped, before the program has had the expose event; only where the image's layout is the
   // server's own (32-bit true colour in the client's byte order; premultiplied ARGB for a window of
-  // depth 32), else nothing changes.
-  void setBackgroundImage(WId window, const QImage& image) const;
+  // depth 32), else nothing changes. True when the window now has the image as its background.
+  bool setBackgroundImage(WId window, const QImage& image) const;
 
   // True under a window manager that places the windows it manages where it likes and ignores their
   // shape and states (weston's XWayland): there the program's windows go unmanaged, where X places them.
