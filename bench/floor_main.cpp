@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fortune/categories.h"
+#include "charm/popup_menu_tree.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/small_text.h"
 
@@ -27,9 +27,18 @@ constexpr int kTickMs = 10;
 // The animation starts once the window has settled, so that what is measured is the moves alone.
 constexpr int kSettleMs = 300;
 
-std::vector<std::string_view> MenuCaptions() {
-  std::vector<std::string_view> captions{"何を占うの？", "バージョン情報", "終了"};
-  for (const auto& category : zumbelo::Categories()) captions.push_back(category.title);
+// Every caption of the popup menu and its submenu, as the menu shows them.
+void CollectCaptions(const zumbelo::platform::MenuItem& item, std::vector<std::string_view>& captions) {
+  for (const auto& child : item.children) {
+    if (child.kind == zumbelo::platform::MenuItemKind::Separator) continue;
+    captions.push_back(child.caption);
+    CollectCaptions(child, captions);
+  }
+}
+
+std::vector<std::string_view> MenuCaptions(const zumbelo::platform::MenuItem& menu) {
+  std::vector<std::string_view> captions;
+  CollectCaptions(menu, captions);
   return captions;
 }
 
@@ -43,7 +52,7 @@ class TextWindow final : public QWidget {
     painter.fillRect(rect(), Qt::white);
     // Drawn where the window shows them, one over the other: every glyph is drawn, as in the menu.
     painter.setFont(zumbelo::platform::qt::MenuFont(96));
-    for (const std::string_view caption : MenuCaptions())
+    for (const std::string_view caption : MenuCaptions(menu_))
       painter.drawText(0, 12, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     painter.fillRect(rect(), Qt::white);
     const auto font = [](const char* face, double points) {
@@ -61,6 +70,7 @@ class TextWindow final : public QWidget {
   }
 
  private:
+  const zumbelo::platform::MenuItem menu_ = zumbelo::PopupMenuTree();
   bool painted_ = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include "app/scene.h"
 #include "charm/frm_version.h"
-#include "fortune/categories.h"
+#include "charm/popup_menu_tree.h"
 #include "fortune/draw.h"
 #include "fortune/frm_dish.h"
 
@@ -11,26 +11,6 @@ namespace zumbelo {
 namespace {
 
 using platform::MenuItem;
-using platform::MenuItemKind;
-
-MenuItem Command(std::string name, int index, std::string caption) {
-  return {std::move(name), index, std::move(caption), MenuItemKind::Command, {}};
-}
-
-MenuItem Separator(std::string name) {
-  return {std::move(name), -1, "-", MenuItemKind::Separator, {}};
-}
-
-MenuItem BuildMenu() {
-  MenuItem divine{"mURANAI", -1, "何を占うの？", MenuItemKind::Submenu, {}};
-  for (int i = 0; i < kCategoryCount; ++i)
-    divine.children.push_back(
-        Command("gogo", i, std::string(Categories()[static_cast<std::size_t>(i)].title)));
-  MenuItem root{"mpop", -1, "mpop", MenuItemKind::Submenu, {}};
-  root.children = {divine, Separator("sep003"), Command("mver", -1, "バージョン情報"), Separator("sep001"),
-                   Command("mend", -1, "終了")};
-  return root;
-}
 
 const MenuItem* Find(const MenuItem& item, const std::string& name, int index) {
   if (item.name == name && item.index == index) return &item;
@@ -41,7 +21,7 @@ const MenuItem* Find(const MenuItem& item, const std::string& name, int index) {
 
 }  // namespace
 
-frmMenu::frmMenu(Scene& scene) : Form(scene, "frmMenu"), mpop_(BuildMenu()) {}
+frmMenu::frmMenu(Scene& scene) : Form(scene, "frmMenu"), mpop_(PopupMenuTree()) {}
 
 platform::WindowSpec frmMenu::Design() const {
   platform::WindowSpec props;
