@@ -186,9 +186,10 @@ class Listener(threading.Thread):
                     inside[(x, y)] = bytes(data[i:i + 3])
         return inside
 
-    def forget(self):
-        """X reuses the ids of a client that has gone for the next one: names are looked up afresh."""
-        self.names = {}
+    def forget(self, keep=()):
+        """X reuses the ids of a client that has gone for the next one: names are looked up afresh,
+        but for the windows in `keep`, of a client still running."""
+        self.names = {window: name for window, name in self.names.items() if window in keep}
 
     def mark(self):
         with self.lock:
@@ -324,8 +325,8 @@ class Bench:
         shake = next(l for l in lines[pick:] if l["op"] == "geom" and l["win"] == "frmHand")
         return {"ticks": len(ticks), "rise_steps": len(steps), "pacing_ms": steps[-1]["t"] - shake["t"]}
 
-    def start(self, argv, main_name):
-        self.listener.forget()
+    def start(self, argv, main_name, keep_names=()):
+        self.listener.forget(keep_names)
         mark = self.listener.mark()
         t0 = time.monotonic()
         process = self.desktop.start(argv)
@@ -351,9 +352,13 @@ class Bench:
         return result
 
     def floor_animation(self):
+        """Run between two draws of the program, which stays idle meanwhile and keeps its windows'
+        names: the floor is taken as close as can be to the draws it is set against, since this
+        machine's speed drifts even within a run."""
         ticks = self.reference["ticks"]
         argv = [os.path.join(self.bin, "zumbelo-floor"), "animation", str(ticks)]
-        process, _ = self.start(argv, "zumbelo-floor")
+        program_windows = set(self.listener.names)
+        process, _ = self.start(argv, "zumbelo-floor", keep_names=program_windows)
         mark = self.listener.mark()
         before = self.cpu_all(process)
         last = (100 + ticks % 400, 100 + ticks // 400 % 300)
@@ -364,6 +369,7 @@ class Bench:
         after = self.cpu_all(process)
         alive(process, "the animation floor")
         stop(self.desktop, process)
+        self.listener.forget(program_windows)
         # Its tick periods, taken as the bean's are: what the same desktop lets one move a tick keep.
         moves = [e for e in self.listener.since(mark) if e.kind == "configure" and e.name == "zumbelo-floor"]
         moves = clusters(moves, 0.004)
@@ -386,7 +392,9 @@ class Bench:
             stop(self.desktop, process)
         return times
 
-    def program(self, path):
+    def program(self, path, animation):
+        """Starts the program, idles it, and runs its draws; after each draw that is timed, the
+        animation floor runs once (its results go to `animation`)."""
         process, mapped_ms = self.start([path], "frmHand")
         result = {"mapped_ms": mapped_ms}
         result.update(self.idle(process, "zumbelo"))
@@ -397,6 +405,9 @@ class Bench:
             draws.append(self.draw(process, checked=i % 2 == 1 or self.args.draws == 1))
             if i == 0:
                 result["rss_first_draw_mb"] = rss_mb(process.pid)
+            if draws[-1]["timed"]:
+                animation.append(self.floor_animation())
+                alive(process, "zumbelo beside the animation floor")
         result["rss_last_draw_mb"] = rss_mb(process.pid)
         result["draws"] = draws
         stop(self.desktop, process)
@@ -609,11 +620,11 @@ def figures(runs, floors, animation, starts, benchmark):
     # A p99 is taken in each run, as every other figure is, and the table gives its median over the runs
     # and their spread; the p99 of all runs' samples together follows it, with no goal.
     ticks = [t for d in draws for t in d["fall_tick_ms"]]
-    floor_ticks = [t for a in animation for t in a.get("tick_ms", [])] or None
+    floor_ticks = [t for run in animation for a in run for t in a["tick_ms"]] or None
     row("bean tick period (fall), median", ticks, floor_ticks, "10.0", "ms", lambda v, r: round(v, 1) <= 10.0)
     row("bean tick period (fall), p99 of a run", [percentile([t for d in timed(r) for t in d["fall_tick_ms"]], 99)
                                                   for r in runs],
-        [percentile(a["tick_ms"], 99) for a in animation if a.get("tick_ms")] or None, "<= 11", "ms",
+        [percentile([t for a in run for t in a["tick_ms"]], 99) for run in animation] or None, "<= 11", "ms",
         lambda v, r: v <= 11)
     row("bean tick period (fall), p99 of all runs together", [percentile(ticks, 99)],
         floor_ticks and [percentile(floor_ticks, 99)], "", "ms")
@@ -635,7 +646,7 @@ def figures(runs, floors, animation, starts, benchmark):
         f"all {draws[0]['rise_steps'] if draws else ''}", "", lambda v, r: draws and v >= draws[0]["rise_steps"])
     row("rise time per step", [d["rise_step_ms"] for d in draws], None, "<= 2.1", "ms", lambda v, r: v <= 2.1)
     for key, label in (("program_cpu_ms", "program"), ("xserver_cpu_ms", "X server"), ("wm_cpu_ms", "window manager")):
-        row(f"CPU per draw: {label}", [d[key] for d in draws], [a[key] for a in animation],
+        row(f"CPU per draw: {label}", [d[key] for d in draws], [a[key] for run in animation for a in run],
             "<= 1.3 x animation floor", "ms", lambda v, r: r is not None and r <= 1.3)
     for kind in ("sparks", "slip"):
         seen = sum(d[f"{kind}_seen"] for d in checked)
@@ -714,7 +725,7 @@ def main():
     args.runs = args.runs or (1 if args.quick else 5)
     args.draws = args.draws or (1 if args.quick else 20)
     args.idle = args.idle or (1.0 if args.quick else 10.0)
-    args.starts = args.starts if args.starts is not None else (1 if args.quick else 4)
+    args.starts = args.starts if args.starts is not None else (1 if args.quick else 8)
     # The collector would stop the listener now and then for milliseconds, in the middle of a stamp: the
     # suite is short and keeps what it records anyway.
     gc.disable()
@@ -733,8 +744,8 @@ def main():
                     starts[key].append(ms)
             floors["empty"].append(bench.floor_window("empty"))
             floors["text"].append(bench.floor_window("text"))
-            runs.append(bench.program(program))
-            animation.append(bench.floor_animation())
+            animation.append([])
+            runs.append(bench.program(program, animation[-1]))
     finally:
         bench.close()
     rates = google_benchmark(args.bin_dir, args.quick)
