@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "platform/win32/message_owner.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
 
@@ -67,11 +68,7 @@ Win32Platform::~Win32Platform() {
 }
 
 LRESULT CALLBACK Win32Platform::OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* platform = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* platform = MessageOwner<Win32Platform>(hwnd, msg, lParam);
   if (platform == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
   return platform->ownerMessage(hwnd, msg, wParam, lParam);
 }

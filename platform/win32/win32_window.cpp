@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/message_owner.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_platform.h"
 
@@ -80,13 +81,9 @@ Win32Window::~Win32Window() {
 }
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    static_cast<Win32Window*>(create->lpCreateParams)->hwnd_ = hwnd;
-  }
-  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* window = MessageOwner<Win32Window>(hwnd, msg, lParam);
   if (window == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCCREATE) window->hwnd_ = hwnd;
   return window->message(msg, wParam, lParam);
 }
 
