@@ -5,7 +5,8 @@
 What the user sees is timed on the X server's side: a listener on the root window records every
 MapNotify, UnmapNotify and ConfigureNotify the moment it arrives, and grabs a window's pixels as soon as
 it is mapped. The program's own clock is never read. Each run starts the floors and the program afresh,
-one after the other, so that every figure and its floor are measured under the same load.
+one after the other, so that every figure and its floor are measured under the same load; the animation
+floor runs after each timed draw, while the program waits idle.
 
 Prints a table and writes every figure and the raw samples as JSON. Figures never fail the run; only a
 crash or a hang of the programs measured does."""
@@ -518,7 +519,8 @@ class Bench:
         steps = ref["rise_steps"]
 
         wall = (risen.t - shake[0].t) * 1000
-        pacing = SHAKE_MS + TICK_MS * ref["ticks"] + FRAME_MS * (len(frames) + unseen) + RISE_STEP_MS * (steps - 1)
+        frame_count = len(frames) + unseen
+        pacing = SHAKE_MS + TICK_MS * ref["ticks"] + FRAME_MS * frame_count + RISE_STEP_MS * (steps - 1)
         return {
             "wall_ms": wall,
             "pacing_ms": pacing,
@@ -527,7 +529,7 @@ class Bench:
             "mean_tick_ms": mean_tick,
             "frame_ms": frame_periods,
             "burst_ms": burst_ms,
-            "frames": len(frames) + unseen,
+            "frames": frame_count,
             "frames_unseen": unseen,
             "rise_visible_steps": len(visible),
             "rise_steps": steps,
@@ -614,16 +616,16 @@ def figures(runs, floors, animation, starts, benchmark):
     checked = [d for d in all_draws if d["checked"]]
     row("draw wall time / pacing", [d["wall_ms"] / d["pacing_ms"] for d in draws], None, "<= 1.02", "",
         lambda v, r: v <= 1.02)
-    def timed(run):
-        return [d for d in run["draws"] if d["timed"]]
 
     # A p99 is taken in each run, as every other figure is, and the table gives its median over the runs
     # and their spread; the p99 of all runs' samples together follows it, with no goal.
+    def p99_of_each_run(key):
+        return [percentile([t for d in r["draws"] if d["timed"] for t in d[key]], 99) for r in runs]
+
     ticks = [t for d in draws for t in d["fall_tick_ms"]]
     floor_ticks = [t for run in animation for a in run for t in a["tick_ms"]] or None
     row("bean tick period (fall), median", ticks, floor_ticks, "10.0", "ms", lambda v, r: round(v, 1) <= 10.0)
-    row("bean tick period (fall), p99 of a run", [percentile([t for d in timed(r) for t in d["fall_tick_ms"]], 99)
-                                                  for r in runs],
+    row("bean tick period (fall), p99 of a run", p99_of_each_run("fall_tick_ms"),
         [percentile([t for a in run for t in a["tick_ms"]], 99) for run in animation] or None, "<= 11", "ms",
         lambda v, r: v <= 11)
     row("bean tick period (fall), p99 of all runs together", [percentile(ticks, 99)],
@@ -634,8 +636,8 @@ def figures(runs, floors, animation, starts, benchmark):
         lambda v, r: round(v, 1) <= 10.0)
     frames = [t for d in draws for t in d["frame_ms"]]
     row("fireworks frame period, median", frames, None, "<= 40.5", "ms", lambda v, r: v <= 40.5)
-    row("fireworks frame period, p99 of a run", [percentile([t for d in timed(r) for t in d["frame_ms"]], 99)
-                                                 for r in runs], None, "<= 42", "ms", lambda v, r: v <= 42)
+    row("fireworks frame period, p99 of a run", p99_of_each_run("frame_ms"), None, "<= 42", "ms",
+        lambda v, r: v <= 42)
     row("fireworks frame period, p99 of all runs together", [percentile(frames, 99)], None, "", "ms")
     row("fireworks frame period, worst", [max(frames)] if frames else [], None, "", "ms")
     row("fireworks frames that move no spark a whole pixel, a draw", [d["frames_unseen"] for d in draws], None, "",
