@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/qt/small_text.h"
+
 namespace zumbelo::platform::qt {
 
 namespace {
 
-constexpr int kSmoothFromPixels = 16;
 // Characters every face of the program must have: kana and the kanji of its captions.
 constexpr char32_t kJapaneseProbe[] = {U'あ', U'ア', U'運', U'吉'};
 constexpr const char* kFontPackages = "fonts-ipafont-gothic fonts-ipafont-mincho (or fonts-noto-cjk)";
@@ -137,9 +138,7 @@ QFont ToQFont(const FontSpec& props, double dpiY) {
   // Windows turns points into a whole number of pixels: 9 pt is 12 px at 96 dpi.
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(props.points * dpiY / 72.0))));
   font.setBold(props.bold);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  // Small CJK text smoothed on a pixel grid comes out grey and soft; whole pixels keep it crisp.
-  if (font.pixelSize() < kSmoothFromPixels) font.setStyleStrategy(QFont::NoAntialias);
+  RenderForSize(font);
   return font;
 }
 

@@ -1,16 +1,12 @@
 #include "platform/qt/move_loop.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
-#include <QWindow>
 
+#include "platform/qt/scene_window.h"
 #include "platform/qt/units.h"
-#include "platform/qt/x11_session.h"
 
 namespace zumbelo::platform::qt {
 
@@ -20,15 +16,16 @@ constexpr int kPollMs = 10;
 // How long to wait for the window manager to end its move after the button came up.
 constexpr int kSettleMs = 1000;
 
-bool LeftButtonDown(const X11Session& x11) {
+bool LeftButtonDown(const x11::Connection& x11) {
   return x11.leftButtonDown().value_or((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0);
 }
 
-QPoint Position(const QWidget& window, const X11Session& x11) {
-  if (const auto root = x11.rootPosition(window.winId())) {
-    return LogicalDesktopPoint(*root, window.size() * window.devicePixelRatioF());
-  }
-  return window.pos();
+// The window's top-left corner in logical pixels, and in X's.
+std::pair<QPoint, QPoint> Position(SceneWindow& window, const x11::Connection& x11) {
+  const x11::Rect g = window.xWindow().geometry();
+  const auto root = x11.rootPosition(window.xWindow().id());
+  const QPoint native = root ? QPoint(root->x, root->y) : QPoint(g.x, g.y);
+  return {LogicalDesktopPoint(native, QSize(g.width, g.height)), native};
 }
 
 // Runs a nested event loop, calling `step` every few milliseconds until it gives false.
@@ -45,41 +42,24 @@ void PollUntilDone(Step step) {
   loop.exec();
 }
 
-// Ends the loop at the left button's release as Qt reports it: a poll alone could miss a release
-// followed at once by the next press.
-class ReleaseWatch final : public QObject {
- public:
-  ReleaseWatch() { qApp->installEventFilter(this); }
-  ~ReleaseWatch() override { qApp->removeEventFilter(this); }
-  bool released() const { return released_; }
-
- private:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      released_ = true;
-    }
-    return false;
-  }
-  bool released_ = false;
-};
-
-// The nested loop runs the program's events, which may destroy the window: it is reached only through
-// the guard, and the move ends when it is gone.
-void FollowPointerMyself(const QPointer<QWidget>& window, const X11Session& x11, QPoint startPos,
-                         QPoint grabbedAt) {
-  const ReleaseWatch watch;
-  window->grabMouse();
+// The nested loop runs the program's events, which may destroy the window: it is reached only while
+// it lives, and the move ends when it is gone.
+void FollowPointerMyself(SceneWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11,
+                         const x11::EventRouter& router, QPoint startPos, QPoint grabbedAt) {
+  const unsigned releases = router.releases();
+  // The press's own grab went with ReleaseCapture: the release must still come here.
+  x11.grabPointer(window.xWindow().id());
   PollUntilDone([&] {
-    if (window.isNull()) return false;
-    window->move(startPos + (QCursor::pos() - grabbedAt));
+    const auto owner = alive.lock();
+    if (!owner || !*owner) return false;
+    window.moveNative(NativeDesktopPoint(startPos + (QCursor::pos() - grabbedAt)));
     x11.flush();
-    return !watch.released() && LeftButtonDown(x11);
+    return router.releases() == releases && LeftButtonDown(x11);
   });
-  if (!window.isNull()) window->releaseMouse();
+  x11.ungrabPointer();
 }
 
-void WaitForWindowManager(const X11Session& x11) {
+void WaitForWindowManager(const x11::Connection& x11) {
   PollUntilDone([&] { return LeftButtonDown(x11); });
   // The button is up; the move is over once the window manager has handled the release and let go.
   int waited = 0;
@@ -89,29 +69,25 @@ void WaitForWindowManager(const X11Session& x11) {
   });
 }
 
-bool StartWindowManagerMove(QWidget& window, const X11Session& x11, QPoint grabbedAt) {
-  // No window manager moves a window it does not manage, though it may say it would.
-  if (window.windowFlags().testFlag(Qt::BypassWindowManagerHint)) return false;
-  if (x11.active()) return x11.startWindowManagerMove(window.winId(), NativeDesktopPoint(grabbedAt));
-  QWindow* handle = window.windowHandle();
-  return handle != nullptr && handle->startSystemMove();
-}
-
 }  // namespace
 
-std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11,
-                                      std::optional<QPoint> pressedAt) {
+std::optional<SystemMove> RunMoveLoop(SceneWindow& window, const x11::Connection& x11,
+                                      const x11::EventRouter& router, std::optional<QPoint> pressedAt) {
   if (!LeftButtonDown(x11)) return std::nullopt;
-  const QPointer<QWidget> guard(&window);
-  const QPoint before = Position(window, x11);
+  const std::weak_ptr<bool> alive = window.lifetime();
+  const QPoint before = Position(window, x11).first;
   const QPoint grabbedAt = pressedAt.value_or(QCursor::pos());
-  if (StartWindowManagerMove(window, x11, grabbedAt)) {
+  // No window manager moves a window it does not manage, though it may say it would.
+  const QPoint pointer = NativeDesktopPoint(grabbedAt);
+  if (window.managed() && x11.startWindowManagerMove(window.xWindow().id(), {pointer.x(), pointer.y()})) {
     WaitForWindowManager(x11);
   } else {
-    FollowPointerMyself(guard, x11, before, grabbedAt);
+    FollowPointerMyself(window, alive, x11, router, before, grabbedAt);
   }
-  if (guard.isNull()) return std::nullopt;
-  return SystemMove{before, Position(*guard, x11)};
+  const auto owner = alive.lock();
+  if (!owner || !*owner) return std::nullopt;
+  const auto [after, afterNative] = Position(window, x11);
+  return SystemMove{before, after, afterNative};
 }
 
 }  // namespace zumbelo::platform::qt

@@ -2,29 +2,30 @@
 // is released, and only then does the loop return.
 //
 // Implemented:
-// - where the window manager offers it, its own move, started from the press's place (the pointer's
-//   on the server when the press is unknown; Qt's startSystemMove() elsewhere than on X11): the window
-//   manager moves the whole window live; the loop waits, in a nested event loop, for the button to come up
-//   and for the window manager to let go of the pointer, checking every 10 ms (a press within 10 ms of the
-//   release carries on the same move)
-// - where it does not (no window manager, or one without _NET_WM_MOVERESIZE), the loop grabs the mouse
-//   and moves the window itself every 10 ms to keep the pointer's offset, until Qt reports the release:
-//   the same result
+// - where the window manager offers it, its own move, started from the press's place
+//   (_NET_WM_MOVERESIZE): it moves the whole window live; the loop waits, in a nested event loop, for
+//   the button to come up and for the window manager to let go of the pointer, checking every 10 ms
+// - where it does not (no window manager, one without the move, or a window it does not manage), the
+//   loop takes the pointer and moves the window itself every 10 ms to keep the pointer's offset, until
+//   the release: the same result
 // - where the window was and went is read from the X server before and after, so it is what the window
-//   really did, whatever Qt last heard of it
+//   really did
 #pragma once
 
 #include <QPoint>
-#include <QWidget>
 #include <optional>
+
+#include "platform/x11/connection.h"
+#include "platform/x11/events.h"
 
 namespace zumbelo::platform::qt {
 
-class X11Session;
+class SceneWindow;
 
 struct SystemMove {
   QPoint from;  // the window's top-left corner before and after, logical pixels of the virtual desktop
   QPoint to;
+  QPoint toNative;  // where it went, in X's pixels
   QPoint distance() const { return to - from; }
 };
 
@@ -32,7 +33,8 @@ struct SystemMove {
 // logical pixels of the virtual desktop; where the pointer is now when that is unknown), however far it
 // went before the move began. A button that is already up moves nothing, and a window destroyed during
 // the move went nowhere the program could still ask about: both give no move.
-std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11,
+std::optional<SystemMove> RunMoveLoop(SceneWindow& window, const x11::Connection& x11,
+                                      const x11::EventRouter& router,
                                       std::optional<QPoint> pressedAt = std::nullopt);
 
 }  // namespace zumbelo::platform::qt

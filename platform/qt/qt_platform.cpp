@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -12,11 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 
+#include "platform/common/icon_image.h"
+#include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_objects.h"
-#include "platform/qt/qt_window.h"
 #include "platform/qt/quit_signals.h"
+#include "platform/qt/scene_window.h"
 #include "platform/qt/x_connection_loss.h"
 
 namespace zumbelo::platform::qt {
@@ -50,40 +54,59 @@ void PrepareApplication() {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
+namespace {
+
+xcb_connection_t* QtsConnection() {
+  const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The application's icon at each size it has, as _NET_WM_ICON lists them.
+std::vector<std::uint32_t> IconProperty() {
+  std::vector<std::uint32_t> value;
+  const QIcon icon = QGuiApplication::windowIcon();
+  for (const int size : kIconSizes) {
+    const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) continue;
+    value.push_back(static_cast<std::uint32_t>(image.width()));
+    value.push_back(static_cast<std::uint32_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+      value.insert(value.end(), row, row + image.width());
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
 QtPlatform::QtPlatform()
-    : strayMapGuard_(x11_,
-                     [this](WId id) {
-                       const QtWindow* window = findNativeWindow(id);
-                       return window != nullptr && !window->isVisible();
-                     }),
-      ownEchoFilter_(x11_, {.isUnmanaged =
-                                [this](WId id) {
-                                  const QtWindow* window = findNativeWindow(id);
-                                  return window != nullptr && window->unmanaged();
-                                },
-                            .isOwnGeometry =
-                                [this](WId id, const QRect& reported) {
-                                  const QtWindow* window = findNativeWindow(id);
-                                  return window != nullptr && window->holdsUnmanagedGeometry(reported);
-                                }}) {
+    : x11_(QtsConnection()), router_(x11_), eventFilter_(x11_, router_), icon_(IconProperty()) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.
   prctl(PR_SET_TIMERSLACK, 1UL);
-  // A handler that returns to the event loop without pumping (a bean tick) has its moves sent as the
-  // loop goes idle; the next handler's sleeps keep a cadence of their own.
+  // A handler that returns to the event loop without pumping (a bean tick) has its pictures sent as the
+  // loop goes idle (Qt flushes the requests then); the next handler's sleeps keep a cadence of their own.
   idleFlush_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                                 qApp, [this] {
-                                  flushGeometry();
+                                  sendPictures();
+                                  x11_.flush();
                                   sleepCadence_.restart();
                                 });
 }
 
-void QtPlatform::flushGeometry() {
-  if (!geometryPending_) return;
-  geometryPending_ = false;
-  for (const auto& [handle, window] : windows_) window->flushGeometry();
-  x11_.flush();
+void QtPlatform::sendPictureLater(SceneWindow& window) {
+  picturesDue_.push_back(window.handle());
+}
+
+void QtPlatform::sendPictures() {
+  // A hidden window's picture goes with its next show.
+  for (const NativeHandle handle : std::exchange(picturesDue_, {})) {
+    BackendWindow* window = findWindow(handle);
+    if (window != nullptr && window->scene() != nullptr && window->isVisible())
+      window->scene()->sendPicture();
+  }
 }
 
 void QtPlatform::ensureFonts() {
@@ -97,22 +120,18 @@ QtPlatform::~QtPlatform() {
 }
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowSpec& props, WindowEvents& events) {
-  return std::make_unique<QtWindow>(*this, props, events);
+  if (props.frame == WindowFrame::FixedDialog) return std::make_unique<DialogWindow>(*this, props, events);
+  return std::make_unique<SceneWindow>(*this, props, events);
 }
 
-NativeHandle QtPlatform::registerWindow(QtWindow& window) {
+NativeHandle QtPlatform::registerWindow(BackendWindow& window) {
   windows_[++lastHandle_] = &window;
   return lastHandle_;
 }
 
-QtWindow* QtPlatform::findWindow(NativeHandle handle) const {
+BackendWindow* QtPlatform::findWindow(NativeHandle handle) const {
   const auto it = windows_.find(handle);
   return it == windows_.end() ? nullptr : it->second;
-}
-
-QtWindow* QtPlatform::findNativeWindow(WId id) const {
-  const auto it = nativeWindows_.find(id);
-  return it == nativeWindows_.end() ? nullptr : it->second;
 }
 
 float QtPlatform::screenWidth() {
@@ -144,7 +163,7 @@ void QtPlatform::randomize() {
 
 void QtPlatform::doEvents() {
   sleepCadence_.pumpStarted(SleepCadence::Clock::now());
-  flushGeometry();
+  sendPictures();
   QCoreApplication::processEvents();
   // processEvents does not wait, so Qt never reaches the point where it flushes by itself.
   x11_.flush();
@@ -169,7 +188,6 @@ void QtPlatform::messageBox(std::string_view text, std::string_view title) {
 }
 
 void QtPlatform::endProcess() {
-  flushGeometry();
   x11_.flush();
   std::fflush(nullptr);
   std::_Exit(0);
@@ -187,10 +205,7 @@ int QtPlatform::run(ApplicationEvents& app) {
   // measured from where the press was.
   app.onStart();
   // The first idle moment prepares what the first draw would otherwise wait for.
-  QTimer::singleShot(0, qApp, [this] {
-    ensureFonts();
-    for (const auto& [handle, window] : windows_) window->ensureNative();
-  });
+  QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
   const int code = QApplication::exec();
   // Something else stopped the loop: end the program in its own way.
   app.onQuitRequest();

@@ -1,59 +1,59 @@
-// The Linux desktop backend: the toolkit and the system calls on Qt 6 Widgets, for X11 (and Wayland
-// sessions through XWayland, since the program places its windows at absolute positions).
+// The Linux desktop backend: the program's borderless windows owned through xcb (platform/x11/), and
+// what Qt does well around them: the event loop, popup menus, the version dialog, message boxes, text
+// laid out into pictures. For X11, and Wayland sessions through XWayland.
 //
 // Implemented (toolkit, qt_platform.cpp):
-// - windows (qt_window.h), the charm's monitor in twips (units.h, monitors.cpp), Japanese faces (fonts.h);
-//   hidden windows kept hidden (stray_map_guard.h); the echo of unmanaged windows' moves and states
-//   spared Qt (own_echo_filter.h)
+// - borderless windows (scene_window.h) on X windows of their own, dialogs (dialog_window.h) on Qt;
+//   the scene's monitor in twips (units.h, monitors.h), Japanese faces (fonts.h)
+// - X events of the borderless windows read from Qt's connection before Qt sees them
+//   (x11_event_filter.h); their requests go out at the next pump, sleep or idle moment
 // - the shared random generator; a reseed mixes in the wall clock
-// - the pump: the moves held back (qt_window.h) are sent, then QCoreApplication::processEvents, which
-//   never waits, then a flush of the X requests
+// - the pump: the pictures that changed are sent, then QCoreApplication::processEvents, which never
+//   waits, then a flush of the X requests
 // - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask the
-//   program to quit; the session's end closes its windows, which ends it (a request to commit data
+// - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask
+//   the program to quit; the session's end closes its windows, which ends it (a request to commit data
 //   does not)
-// Implemented (system calls, win32_calls.cpp):
+// Implemented (system calls, system_calls.cpp):
 // - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
 //   whole windows
 // - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the height of the area panels leave free
 // - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only (platform/common)
-// - ReleaseCapture drops Qt's mouse grab; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs move_loop.h
+// - ReleaseCapture lets the press's pointer grab go; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs
+//   move_loop.h, after which a charm moved onto a monitor of another scale draws the scene at that scale
 // - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in platform/common's table;
-//   SetWindowRgn makes them the window's mask and always frees the region
-// - GetTickCount from the monotonic clock; Sleep blocks the UI thread, X flushed within the time asked,
-//   the sleeps of one handler in the cadence they ask for (sleep_cadence.h)
+//   SetWindowRgn makes them the window's outline and always frees the region
+// - GetTickCount from the monotonic clock; Sleep in the cadence win32_api.h states
+//   (platform/common/sleep_cadence.h), X requests sent within the time asked
 // Anything else answers 0.
 #pragma once
 
 #include <QMetaObject>
-#include <QPointer>
-#include <QScreen>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/common/region_table.h"
 #include "platform/common/shared_random.h"
+#include "platform/common/sleep_cadence.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
-#include "platform/qt/own_echo_filter.h"
-#include "platform/qt/sleep_cadence.h"
-#include "platform/qt/stray_map_guard.h"
+#include "platform/qt/backend_window.h"
+#include "platform/qt/monitors.h"
 #include "platform/qt/units.h"
-#include "platform/qt/x11_session.h"
+#include "platform/qt/x11_event_filter.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/events.h"
 
 namespace zumbelo::platform::qt {
 
-class QtWindow;
-
 // Settings Qt reads before the application object exists: the screen's scale as it is (125 % as 1.25,
-// from Xft.dpi or QT_SCALE_FACTOR), so the whole scene grows uniformly, as a scaled desktop shows a
-// program written for 96 dpi: the core sees 15 twips per logical pixel, Qt draws pictures and outlines
-// nearest-neighbour and text at the device's resolution. Call before creating QApplication (the program
-// picks its platform first, desktop_claim.h).
+// from Xft.dpi or QT_SCALE_FACTOR), so the whole scene grows uniformly. Call before creating
+// QApplication.
 void PrepareApplication();
 
 class QtPlatform final : public Platform {
@@ -92,21 +92,16 @@ class QtPlatform final : public Platform {
   void Sleep(std::uint32_t dwMilliseconds) override;
 
   // Used by the windows.
-  // The monitor that holds the charm: "the screen" of every rule (monitors.cpp).
-  ScreenMetrics screen() const;
-  const X11Session& x11() const { return x11_; }
-  // A new window's handle, a number of the backend's own: the X window comes later (qt_window.h).
-  NativeHandle registerWindow(QtWindow& window);
+  ScreenMetrics screen() const { return monitor_.screen(); }
+  x11::Connection& x11() { return x11_; }
+  x11::EventRouter& router() { return router_; }
+  NativeHandle registerWindow(BackendWindow& window);
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
-  QtWindow* findWindow(NativeHandle handle) const;
-  // The window's X window, once it has one.
-  void registerNativeWindow(WId id, QtWindow& window) { nativeWindows_[id] = &window; }
-  void unregisterNativeWindow(WId id) { nativeWindows_.erase(id); }
-  QtWindow* findNativeWindow(WId id) const;
-  // A window holds back a move until the next pump, sleep or idle moment.
-  void geometryPending() { geometryPending_ = true; }
-  // Sends every move held back; called before the program pumps, sleeps, ends or waits for events.
-  void flushGeometry();
+  BackendWindow* findWindow(NativeHandle handle) const;
+  // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
+  void sendPictureLater(SceneWindow& window);
+  // The program's icon as _NET_WM_ICON holds it.
+  std::span<const std::uint32_t> iconProperty() const { return icon_; }
   // Registers the Japanese faces (fonts.h) before the first text is measured or drawn. That takes
   // fontconfig a while, so it waits until the charm is on its way to the screen: the first idle moment
   // after the start, or the first text before it.
@@ -116,24 +111,20 @@ class QtPlatform final : public Platform {
   void leftPressedAt(QPoint at) { leftPress_ = at; }
 
  private:
-  // A system move of `moved` pixels, which left the window at `movedTo`, as the core hears of it:
-  // measured from the monitor the window now stands on, which becomes the screen of every rule
-  // (monitors.cpp).
-  QPoint followMove(const QRect& movedTo, QPoint moved);
+  void sendPictures();
 
-  X11Session x11_;
-  StrayMapGuard strayMapGuard_;
-  OwnEchoFilter ownEchoFilter_;
+  x11::Connection x11_;
+  x11::EventRouter router_;
+  X11EventFilter eventFilter_;
+  SceneMonitor monitor_;
   SharedRandom random_;
-  std::unordered_map<NativeHandle, QtWindow*> windows_;
+  std::unordered_map<NativeHandle, BackendWindow*> windows_;
   NativeHandle lastHandle_ = 0;
-  std::unordered_map<WId, QtWindow*> nativeWindows_;
+  std::vector<NativeHandle> picturesDue_;
+  std::vector<std::uint32_t> icon_;
   RegionTable regions_;
   bool moving_ = false;
   std::optional<QPoint> leftPress_;
-  // Where the window the user last moved stands; the primary monitor until then.
-  QPointer<QScreen> monitor_;
-  bool geometryPending_ = false;
   QMetaObject::Connection idleFlush_;
   SleepCadence sleepCadence_;
   bool fontsReady_ = false;

@@ -2,11 +2,16 @@
 
 namespace zumbelo::platform::qt {
 
-QFont LegibleSmallText(QFont font) {
-  if (font.pixelSize() <= 0 || font.pixelSize() >= kWholePixelTextFrom) return font;
+void RenderForSize(QFont& font) {
+  font.setHintingPreference(QFont::PreferFullHinting);
+  const int pixels = font.pixelSize();
+  if (pixels <= 0 || pixels >= kSmoothFromPixels) return;
+  if (pixels >= kWholePixelTextFrom) {
+    font.setStyleStrategy(QFont::NoAntialias);
+    return;
+  }
   font.setStyleStrategy(QFont::PreferAntialias);
   font.setHintingPreference(QFont::PreferVerticalHinting);
-  return font;
 }
 
 }  // namespace zumbelo::platform::qt

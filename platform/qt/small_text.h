@@ -1,10 +1,10 @@
-// Text too small for a Japanese face to draw in whole pixels: the slip's category titles.
+// How the program's text is rendered at its size: the one rule for every window and label.
 //
 // Implemented:
-// - below kWholePixelTextFrom px a CJK glyph's strokes outnumber the pixel rows it has (恋 and 変
-//   come out the same blot), so such text is antialiased, hinted on the vertical axis only: horizontal
-//   strokes stay on whole rows, the rest is kept apart by grey levels
-// - larger text is left as the window's font sets it (whole pixels, crisp)
+// - below kWholePixelTextFrom px a CJK glyph's strokes outnumber the pixel rows it has (恋 and 変 come
+//   out the same blot), so such text is antialiased, hinted on the vertical axis only
+// - from there up to kSmoothFromPixels it is drawn in whole pixels, where smoothed strokes turn grey
+// - larger text is smoothed as usual
 #pragma once
 
 #include <QFont>
@@ -12,8 +12,9 @@
 namespace zumbelo::platform::qt {
 
 inline constexpr int kWholePixelTextFrom = 12;
+inline constexpr int kSmoothFromPixels = 16;
 
-// The font to draw a label's text in, legible at its size.
-QFont LegibleSmallText(QFont font);
+// Sets the font's antialiasing and hinting for its pixel size.
+void RenderForSize(QFont& font);
 
 }  // namespace zumbelo::platform::qt

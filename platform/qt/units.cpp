@@ -29,9 +29,9 @@ ScreenMetrics PrimaryScreenMetrics() {
 }
 
 ScreenMetrics ScreenMetricsOf(const QScreen* screen) {
-  if (screen == nullptr) return {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), kBaseDpi, kBaseDpi};
+  if (screen == nullptr) return {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), kBaseDpi, kBaseDpi, 1};
   return {screen->geometry(), screen->availableGeometry(), screen->logicalDotsPerInchX(),
-          screen->logicalDotsPerInchY()};
+          screen->logicalDotsPerInchY(), screen->devicePixelRatio()};
 }
 
 double TwipsPerPixel(double dpi) {
@@ -83,6 +83,26 @@ QPoint NativeDesktopPoint(QPoint logical) {
   if (holder == nullptr) return logical;
   const QPoint corner = holder->geometry().topLeft();
   return corner + (QPointF(logical - corner) * holder->devicePixelRatio()).toPoint();
+}
+
+QRect ToNativePixels(const QRect& logical, const ScreenMetrics& screen) {
+  const QPoint corner = screen.geometry.topLeft();
+  const QPoint at = corner + (QPointF(logical.topLeft() - corner) * screen.scale).toPoint();
+  return QRect(at, ScaledToNative(logical, screen.scale).size());
+}
+
+QRect ScaledToNative(const QRect& local, double scale) {
+  const QPoint at = (QPointF(local.topLeft()) * scale).toPoint();
+  const QSize size(std::max(1, Nearest(local.width() * scale)), std::max(1, Nearest(local.height() * scale)));
+  return QRect(at, size);
+}
+
+QRect OutlineToNative(const QRect& local, double scale) {
+  // A device pixel shows the logical pixel under its centre, as a nearest-neighbour picture does.
+  const auto edge = [scale](int v) { return static_cast<int>(std::ceil(v * scale - 0.5)); };
+  const int left = edge(local.left()), top = edge(local.top());
+  return QRect(left, top, edge(local.left() + local.width()) - left,
+               edge(local.top() + local.height()) - top);
 }
 
 }  // namespace zumbelo::platform::qt

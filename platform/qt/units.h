@@ -5,7 +5,7 @@
 // - twips per pixel from the logical DPI (1440 / dpi): 15 on a scaled X desktop at any scale, where Qt
 //   keeps the logical DPI at 96; 12 on a 120 dpi screen Qt does not scale
 // - twips to pixels with ties-to-even rounding, offset by the screen's origin
-// - X's pixels to logical ones by the scale of the monitor under the window
+// - X's pixels to logical ones by the scale of the monitor under the window, and back
 // - the two floor-line metrics split from the bottom edge of the area panels leave free
 #pragma once
 
@@ -23,6 +23,7 @@ struct ScreenMetrics {
   QRect available;  // the part of it that panels leave free
   double dpiX = 96;
   double dpiY = 96;
+  double scale = 1;  // X's pixels to a logical one (Qt's device pixel ratio)
 
   double twipsPerPixelX() const;
   double twipsPerPixelY() const;
@@ -56,5 +57,13 @@ FloorMetrics FloorMetricsOf(const ScreenMetrics& screen);
 QPoint LogicalDesktopPoint(QPoint native, QSize nativeSize);
 // A point in Qt's logical pixels to X's, the other way round; the monitor is the one holding it.
 QPoint NativeDesktopPoint(QPoint logical);
+// A window's rectangle in logical pixels of the virtual desktop to X's, at the screen's scale, from
+// its corner, rounded as Qt rounds its own windows.
+QRect ToNativePixels(const QRect& logical, const ScreenMetrics& screen);
+// A rectangle inside a window, logical pixels to X's.
+QRect ScaledToNative(const QRect& local, double scale);
+// A rectangle of a window's outline, logical pixels to X's: the device pixels that show its logical
+// ones in a picture drawn nearest-neighbour.
+QRect OutlineToNative(const QRect& local, double scale);
 
 }  // namespace zumbelo::platform::qt

@@ -1,4 +1,4 @@
-// The Qt widget behind a QtWindow: it paints and forwards the events the core hears about.
+// The Qt widget behind a dialog: it paints and forwards the events the core hears about.
 #pragma once
 
 #include <QCloseEvent>
@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/qt/qt_window.h"
+#include "platform/qt/dialog_window.h"
 
 namespace zumbelo::platform::qt {
 
@@ -14,30 +14,24 @@ namespace zumbelo::platform::qt {
 // and ignores whatever still reaches it.
 class WindowLink {
  public:
-  explicit WindowLink(QtWindow& owner) : owner_(&owner) {}
+  explicit WindowLink(DialogWindow& owner) : owner_(&owner) {}
   virtual ~WindowLink() = default;
   void detach() { owner_ = nullptr; }
 
  protected:
-  QtWindow* owner_;
+  DialogWindow* owner_;
 };
 
-// Base is QWidget for borderless windows and QDialog for dialogs.
 template <class Base>
 class WindowWidget final : public Base, public WindowLink {
  public:
-  explicit WindowWidget(QtWindow& owner) : WindowLink(owner) {}
+  explicit WindowWidget(DialogWindow& owner) : WindowLink(owner) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
     if (owner_ == nullptr) return;
     QPainter painter(this);
     owner_->paint(painter);
-  }
-  // Qt holds back the second press of a double click and sends the double click instead, which its
-  // default handler passes on here as a press: every press reaches the core once.
-  void mousePressEvent(QMouseEvent* event) override {
-    if (owner_ != nullptr) owner_->mousePressed(event->button(), event->globalPosition().toPoint());
   }
   // The window stays; the core decides whether it goes.
   void closeEvent(QCloseEvent* event) override {

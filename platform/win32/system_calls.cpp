@@ -117,13 +117,15 @@ std::int32_t Win32Platform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, s
 }
 
 std::uint32_t Win32Platform::GetTickCount() {
+  sleepCadence_.restart();  // the program measures its own time from here
   return ::GetTickCount();
 }
 
 void Win32Platform::Sleep(std::uint32_t dwMilliseconds) {
   // What the program moved or drew before sleeping is on the screen while it sleeps.
-  for (const auto& [hwnd, window] : windows_) UpdateWindow(hwnd);
-  ::Sleep(dwMilliseconds);
+  sleepCadence_.sleep(dwMilliseconds, [this] {
+    for (const auto& [hwnd, window] : windows_) UpdateWindow(hwnd);
+  });
 }
 
 }  // namespace zumbelo::platform::windows

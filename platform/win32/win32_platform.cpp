@@ -182,6 +182,7 @@ void Win32Platform::dispatch(MSG& msg) {
 }
 
 void Win32Platform::doEvents() {
+  sleepCadence_.pumpStarted(SleepCadence::Clock::now());
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -228,7 +229,10 @@ int Win32Platform::run(ApplicationEvents& app) {
   start(app);
   MSG msg;
   BOOL got;
-  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) dispatch(msg);
+  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+    sleepCadence_.restart();  // a new handler: its sleeps never make up for time spent idle
+    dispatch(msg);
+  }
   // Something asked the loop to stop: end the program in its own way.
   app.onQuitRequest();
   return got == 0 ? static_cast<int>(msg.wParam) : 1;

@@ -19,7 +19,8 @@
 //   the end of the session (WM_ENDSESSION) and WM_QUIT ask the program to quit
 // - timers: SetTimer on the hidden window; a tick is skipped while the previous one still runs
 // Implemented (system calls, system_calls.cpp), passed straight through:
-// - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount, Sleep
+// - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount
+// - Sleep in the cadence win32_api.h states (platform/common/sleep_cadence.h)
 // - GetSystemMetrics, in logical pixels (the device value divided by the system's scale); on a monitor
 //   other than the primary, SM_CYFULLSCREEN is that monitor's free height below its top less a caption
 // - ExtCreateRegion on the record's bytes; SetWindowRgn scales the region's rectangles to the DPI first
@@ -36,6 +37,7 @@
 
 #include "platform/common/monitor_layout.h"
 #include "platform/common/shared_random.h"
+#include "platform/common/sleep_cadence.h"
 #include "platform/platform.h"
 #include "platform/win32/monitors.h"
 #include "platform/win32/scale.h"
@@ -121,6 +123,7 @@ class Win32Platform final : public Platform {
   std::optional<PixelPoint> charmCentre_;  // where the user last left a window, on a monitor
   bool inSystemMove_ = false;
   SharedRandom random_;
+  SleepCadence sleepCadence_;
   ApplicationEvents* app_ = nullptr;
   std::unordered_map<HWND, Win32Window*> windows_;
   std::map<UINT_PTR, Win32Timer*> timers_;

@@ -16,9 +16,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/qt_window.h"
+#include "platform/qt/scene_window.h"
 
 namespace zumbelo::platform::qt {
 namespace {
@@ -104,9 +105,22 @@ void PressKeysInPopups(std::vector<Qt::Key> keys, std::function<void(QMenu&)> lo
 
 class Backend : public testing::Test {
  protected:
-  QtWindow& window(const WindowSpec& props) {
-    windows_.push_back(std::make_unique<QtWindow>(platform_, props, events_));
-    return *windows_.back();
+  SceneWindow& window(const WindowSpec& props) {
+    auto w = std::make_unique<SceneWindow>(platform_, props, events_);
+    SceneWindow& made = *w;
+    windows_.push_back(std::move(w));
+    return made;
+  }
+  DialogWindow& dialog(WindowSpec props) {
+    props.frame = WindowFrame::FixedDialog;
+    auto w = std::make_unique<DialogWindow>(platform_, props, events_);
+    DialogWindow& made = *w;
+    windows_.push_back(std::move(w));
+    return made;
+  }
+  static QRect Native(SceneWindow& w) {
+    const x11::Rect g = w.xWindow().geometry();
+    return QRect(g.x, g.y, g.width, g.height);
   }
   static WindowSpec Borderless(TwipsRect rect) {
     WindowSpec props;
@@ -118,7 +132,7 @@ class Backend : public testing::Test {
 
   QtPlatform platform_;
   Recorder events_;
-  std::vector<std::unique_ptr<QtWindow>> windows_;
+  std::vector<std::unique_ptr<BackendWindow>> windows_;
 };
 
 TEST_F(Backend, ScreenIsMeasuredInTwipsOfItsLogicalDpi) {
@@ -137,88 +151,58 @@ TEST_F(Backend, ScreenIsMeasuredInTwipsOfItsLogicalDpi) {
 
 TEST_F(Backend, WindowsTakeTheirGeometryInTwips) {
   const double tpp = ExpectedTwipsPerPixel();
-  QtWindow& w = window(Borderless({0, 0, 90, 90}));
+  SceneWindow& w = window(Borderless({0, 0, 90, 90}));
   w.setGeometry({7432, 8325, 495, 915});
   const QRect expected(qRound(7432 / tpp), qRound(8325 / tpp), qRound(495 / tpp), qRound(915 / tpp));
-  EXPECT_EQ(w.widget().geometry(), expected);
+  EXPECT_EQ(w.logicalGeometry(), expected);
+  const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+  EXPECT_EQ(Native(w).size(), QSize(qRound(expected.width() * scale), qRound(expected.height() * scale)));
   EXPECT_FLOAT_EQ(w.innerWidth(), static_cast<float>(expected.width() * tpp));
-  EXPECT_TRUE(w.widget().windowFlags().testFlag(Qt::FramelessWindowHint));
-  EXPECT_TRUE(w.widget().windowFlags().testFlag(Qt::Tool));
   EXPECT_NE(w.handle(), 0u);
   EXPECT_EQ(platform_.findWindow(w.handle()), &w);
 }
 
-TEST_F(Backend, AWindowGetsItsNativeWindowWhenFirstShownAndKeepsItsHandle) {
-  QtWindow& w = window(Borderless({0, 0, 300, 300}));
-  const NativeHandle handle = w.handle();
-  EXPECT_FALSE(w.widget().testAttribute(Qt::WA_WState_Created)) << "loaded, not yet shown";
-  w.setGeometry({1500, 1500, 300, 300});
-  w.setOutline({{0, 0, 10, 10}});
-  w.show();
-  ASSERT_TRUE(w.widget().testAttribute(Qt::WA_WState_Created));
-  EXPECT_EQ(w.handle(), handle);
-  EXPECT_EQ(platform_.findWindow(handle), &w);
-  EXPECT_EQ(platform_.findNativeWindow(w.widget().winId()), &w);
-  EXPECT_EQ(w.widget().mask(), QRegion(0, 0, 10, 10)) << "what was set before it came, it has";
-}
-
-// A shown window's moves within one handler go out together at the next pump or sleep, at the last
-// place given; a hidden window's, and a new size, at once.
-TEST_F(Backend, MovesOfAShownWindowWaitForThePumpOrASleep) {
+// Every move is sent as it is asked for, a shown window's as a hidden one's: nothing is held back.
+TEST_F(Backend, MovesAreSentAsTheyAreAsked) {
   const double tpp = ExpectedTwipsPerPixel();
-  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
   w.setGeometry({1500, 1500, 300, 300});
-  EXPECT_EQ(w.widget().pos(), QPoint(qRound(1500 / tpp), qRound(1500 / tpp))) << "hidden: at once";
+  EXPECT_EQ(w.logicalGeometry().topLeft(), QPoint(qRound(1500 / tpp), qRound(1500 / tpp)));
   w.show();
-  const QPoint shown = w.widget().pos();
-  w.setGeometry({3000, 1500, 300, 300});
-  w.setGeometry({3000, 3000, 300, 300});
-  EXPECT_EQ(w.widget().pos(), shown);
-  platform_.doEvents();
-  EXPECT_EQ(w.widget().pos(), QPoint(qRound(3000 / tpp), qRound(3000 / tpp)));
-  w.setGeometry({4500, 3000, 600, 300});
-  EXPECT_EQ(w.widget().width(), qRound(600 / tpp)) << "a new size is not held back";
-  platform_.Sleep(0);
-  EXPECT_EQ(w.widget().pos(), QPoint(qRound(4500 / tpp), qRound(3000 / tpp)));
-  w.setGeometry({6000, 3000, 600, 300});
-  w.hide();
-  EXPECT_EQ(w.widget().pos(), QPoint(qRound(6000 / tpp), qRound(3000 / tpp))) << "hiding sends it first";
+  w.setGeometry({3000, 3000, 600, 300});
+  EXPECT_EQ(w.logicalGeometry(),
+            QRect(qRound(3000 / tpp), qRound(3000 / tpp), qRound(600 / tpp), qRound(300 / tpp)));
+  EXPECT_EQ(Native(w), ToNativePixels(w.logicalGeometry(), platform_.screen())) << "at the screen's scale";
 }
 
 TEST_F(Backend, DisabledWindowsLetInputPassThrough) {
   WindowSpec props = Borderless({0, 0, 165, 165});
   props.enabled = false;
-  const QWidget& w = window(props).widget();
-  EXPECT_FALSE(w.isEnabled());
-  EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowTransparentForInput));
+  SceneWindow& w = window(props);
+  EXPECT_FALSE(w.takesInput());
 }
 
 TEST_F(Backend, TopmostShowsTheWindowAndAnswersOnlyTheOneCallItKnows) {
-  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
   constexpr std::uint32_t kFlags = win32::SWP_NOSIZE | win32::SWP_NOMOVE | win32::SWP_SHOWWINDOW;
   const NativeHandle handle = w.handle();
-  w.ensureNative();
-  const WId native = w.widget().winId();
   EXPECT_EQ(platform_.SetWindowPos(handle, win32::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 1);
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.topmost());
-  EXPECT_EQ(w.widget().winId(), native) << "the native window must keep its id";
   EXPECT_EQ(platform_.SetWindowPos(handle + 999, win32::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 0);
   EXPECT_EQ(platform_.SetWindowPos(handle, 0, 0, 0, 0, 0, kFlags), 0);
   EXPECT_EQ(platform_.SetWindowPos(handle, win32::HWND_TOPMOST, 10, 10, 0, 0, win32::SWP_SHOWWINDOW), 0);
 }
 
 TEST_F(Backend, RegionsBecomeTheWindowMaskAndAreAlwaysConsumed) {
-  QtWindow& w = window(Borderless({0, 0, 495, 915}));
+  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
   const std::vector<std::byte> bytes = RegionBytes(kCharmOutline);
   const XForm identity;
   const RegionHandle region =
       platform_.ExtCreateRegion(&identity, static_cast<std::uint32_t>(bytes.size()), bytes.data());
   ASSERT_NE(region, 0u);
   EXPECT_EQ(platform_.SetWindowRgn(w.handle(), region, 1), 1);
-  QRegion expected;
-  for (const Rect32& r : kCharmOutline) expected += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  EXPECT_EQ(w.widget().mask(), expected);
+  EXPECT_EQ(w.outline(), kCharmOutline);
   EXPECT_EQ(platform_.SetWindowRgn(w.handle(), region, 1), 0)
       << "a region is used up by its first SetWindowRgn";
 
@@ -241,14 +225,14 @@ TEST_F(Backend, BadRegionDataGivesNoRegion) {
 }
 
 TEST_F(Backend, AnEmptyRegionHidesTheWholeWindow) {
-  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
   const std::vector<std::byte> bytes = RegionBytes({});
   const RegionHandle region =
       platform_.ExtCreateRegion(nullptr, static_cast<std::uint32_t>(bytes.size()), bytes.data());
   ASSERT_NE(region, 0u);
   EXPECT_EQ(platform_.SetWindowRgn(w.handle(), region, 1), 1);
-  EXPECT_FALSE(w.widget().mask().isEmpty());
-  EXPECT_FALSE(w.widget().mask().intersects(w.widget().rect()));
+  ASSERT_TRUE(w.outline().has_value()) << "an empty outline, not none";
+  EXPECT_TRUE(w.outline()->empty());
 }
 
 TEST_F(Backend, DragSettingIsKeptAndReadBack) {
@@ -264,8 +248,8 @@ TEST_F(Backend, DragSettingIsKeptAndReadBack) {
 }
 
 TEST_F(Backend, TextIsMeasuredInTheWindowsFont) {
-  QtWindow& w = window(Borderless({0, 0, 630, 1680}));
-  const QFontMetrics metrics(w.widget().font());
+  SceneWindow& w = window(Borderless({0, 0, 630, 1680}));
+  const QFontMetrics metrics(w.font());
   const double tpp = ExpectedTwipsPerPixel();
   EXPECT_FLOAT_EQ(w.textWidth("あ"),
                   static_cast<float>(metrics.horizontalAdvance(QStringLiteral("あ")) * tpp));
@@ -278,100 +262,104 @@ TEST_F(Backend, TextIsMeasuredInTheWindowsFont) {
   }
 }
 
-TEST_F(Backend, ALabelOfAHiddenWindowIsFittedAsTheWindowShows) {
+TEST_F(Backend, ALabelThatRunsPastTheBottomEdgeIsRaisedToKeepItsDescenders) {
   // 20 pixels high; the label starts 10 pixels down, so a 9 point line runs past the bottom edge.
-  QtWindow& w = window(Borderless({0, 0, 630, 300}));
+  SceneWindow& w = window(Borderless({0, 0, 630, 300}));
+  w.setPicture(Blank(42, 20, {255, 255, 255}));
   LabelSpec props;
   props.name = "Label1";
   props.rect = {0, 150, 630, 240};
   props.font = {"ＭＳ ゴシック", 9, false, 128};
+  props.transparent = true;
   const auto label = w.addLabel(props);
   label->setCaption("運gy");
-  auto* text = w.widget().findChild<QLabel*>("Label1");
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->geometry().top(), 10) << "measured while the window was hidden";
-  w.show();
-  const QFontMetrics metrics(text->font());
-  const int lastInkRow =
-      text->geometry().top() + metrics.ascent() + metrics.tightBoundingRect(text->text()).bottom();
-  EXPECT_LT(text->geometry().top(), 10);
-  EXPECT_LE(lastInkRow, w.widget().height() - 1);
-  // Shown, a new caption is fitted at once.
-  text->setGeometry(0, 10, text->width(), text->height());
-  label->setCaption("吉gy");
-  EXPECT_LT(text->geometry().top(), 10);
+  const QImage image = w.render();
+  const qreal ratio = image.devicePixelRatio();
+  int lastInkRow = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) lastInkRow = y;
+  ASSERT_GE(lastInkRow, 0) << "the caption is drawn";
+  EXPECT_LT(lastInkRow, image.height() - 1 + ratio) << "its descenders stay inside";
+  int firstInkRow = image.height();
+  for (int y = image.height() - 1; y >= 0; --y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) firstInkRow = y;
+  EXPECT_LT(firstInkRow, 10 * ratio) << "raised above where it was placed";
 }
 
 TEST_F(Backend, PrintedTextPersistsUntilCleared) {
-  QtWindow& w = window(Borderless({0, 0, 630, 1680}));
-  const Picture paper = Blank(w.widget().width(), w.widget().height(), {255, 255, 255});
+  SceneWindow& w = window(Borderless({0, 0, 630, 1680}));
+  const Picture paper = Blank(w.logicalGeometry().width(), w.logicalGeometry().height(), {255, 255, 255});
   w.setPicture(paper);
   const double tpp = ExpectedTwipsPerPixel();
-  const QFontMetrics metrics(w.widget().font());
+  const QFontMetrics metrics(w.font());
+  const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
   const QRect cell = DeviceRect(QRect(qRound(225 / tpp), qRound(480 / tpp),
                                       metrics.horizontalAdvance(QStringLiteral("あ")), metrics.height()),
-                                w.widget().devicePixelRatioF());
+                                ratio);
 
   w.print(225, 480, "あ");  // written while hidden
   w.show();
-  QImage shown = w.widget().grab().toImage();
+  QImage shown = w.render();
   EXPECT_GT(DarkPixels(shown, cell), 10);
   EXPECT_EQ(DarkPixels(shown, shown.rect()), DarkPixels(shown, cell))
       << "nothing outside the character's cell";
 
   w.hide();
   w.show();
-  EXPECT_EQ(DarkPixels(w.widget().grab().toImage(), cell), DarkPixels(shown, cell)) << "survives hiding";
+  EXPECT_EQ(DarkPixels(w.render(), cell), DarkPixels(shown, cell)) << "survives hiding";
 
   w.clearDrawing();
-  const QImage cleared = w.widget().grab().toImage();
+  const QImage cleared = w.render();
   EXPECT_EQ(DarkPixels(cleared, cleared.rect()), 0);
-  EXPECT_EQ(ColourAt(cleared, 5, 5, w.widget().devicePixelRatioF()), QColor(255, 255, 255))
-      << "the picture stays";
+  EXPECT_EQ(ColourAt(cleared, 5, 5, ratio), QColor(255, 255, 255)) << "the picture stays";
 }
 
 TEST_F(Backend, PictureIsDrawnUnscaledOverTheBackColour) {
-  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
   w.setBackColor({0, 0, 255});
   const Picture small = Blank(4, 3, {255, 0, 0});
   w.setPicture(small);
-  const QImage image = w.widget().grab().toImage();
-  const qreal ratio = w.widget().devicePixelRatioF();
+  const QImage image = w.render();
+  const qreal ratio = image.devicePixelRatio();
   EXPECT_EQ(ColourAt(image, 3, 2, ratio), QColor(255, 0, 0));
   EXPECT_EQ(ColourAt(image, 4, 2, ratio), QColor(0, 0, 255));
   EXPECT_EQ(ColourAt(image, 3, 3, ratio), QColor(0, 0, 255));
 }
 
+// X numbers the buttons 1 left, 2 middle, 3 right, 4 and up for the wheel and the side buttons. The
+// core hears of a press once control is back in the event loop.
 TEST_F(Backend, MouseButtonsReachTheCoreAsTheirCodes) {
-  QtWindow& w = window(Borderless({0, 0, 495, 915}));
-  const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton};
-  for (const Qt::MouseButton b : buttons) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), b, b, Qt::NoModifier);
-    QApplication::sendEvent(&w.widget(), &press);
-  }
+  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
+  for (const int button : {1, 3, 2, 8}) w.input().onButtonPress(button, {10, 10});
+  EXPECT_TRUE(events_.presses.empty()) << "not from inside the event stream";
+  Spin(10);
   EXPECT_EQ(events_.presses, (std::vector<std::int16_t>{1, 2, 4}));
 }
 
 TEST_F(Backend, AWindowMayBeDestroyedFromItsOwnEvents) {
-  QtWindow& w = window(Borderless({0, 0, 495, 915}));
-  QWidget* widget = &w.widget();
+  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
+  x11::WindowInput& input = w.input();
   events_.onPress = [this] { windows_.clear(); };
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &press);
-  EXPECT_TRUE(windows_.empty());
-  QMouseEvent again(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &again);  // reaches the cut-off widget, which ignores it
-  EXPECT_EQ(events_.presses.size(), 1u);
+  input.onButtonPress(1, {10, 10});
+  input.onButtonPress(1, {10, 10});  // a second press already on its way
   Spin(10);
+  EXPECT_TRUE(windows_.empty());
+  EXPECT_EQ(events_.presses.size(), 1u) << "the window that went hears nothing more";
+}
+
+TEST_F(Backend, ACloseRequestReachesTheCore) {
+  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
+  w.input().onCloseRequest();
+  Spin(10);
+  EXPECT_EQ(events_.closeRequests, 1);
 }
 
 TEST_F(Backend, TheCloseBoxAsksTheCoreAndTheWindowStays) {
   WindowSpec props = Borderless({0, 0, 3945, 1125});
-  props.frame = WindowFrame::FixedDialog;
   props.caption = "バージョン情報";
-  QtWindow& w = window(props);
+  DialogWindow& w = dialog(props);
   w.show();
   w.widget().close();
   EXPECT_EQ(events_.closeRequests, 1);
@@ -380,9 +368,8 @@ TEST_F(Backend, TheCloseBoxAsksTheCoreAndTheWindowStays) {
 
 TEST_F(Backend, ModalShowReturnsAtEndModalAndTheWindowCanGoAtOnce) {
   WindowSpec props = Borderless({0, 0, 3945, 1125});
-  props.frame = WindowFrame::FixedDialog;
   props.centredOnScreen = true;
-  QtWindow& w = window(props);
+  DialogWindow& w = dialog(props);
   bool clicked = false;
   w.addButton({"Command1", "OK", {3075, 120, 795, 345}, true}, [&] {
     clicked = true;
@@ -407,9 +394,7 @@ TEST_F(Backend, ModalShowReturnsAtEndModalAndTheWindowCanGoAtOnce) {
 }
 
 TEST_F(Backend, EndModalOutsideAModalShowChangesNothing) {
-  WindowSpec props = Borderless({0, 0, 3945, 1125});
-  props.frame = WindowFrame::FixedDialog;
-  QtWindow& w = window(props);
+  DialogWindow& w = dialog(Borderless({0, 0, 3945, 1125}));
   w.endModal();
   QTimer::singleShot(20, [&w] { w.endModal(); });
   w.showModal();  // returns only at the second endModal
@@ -417,7 +402,7 @@ TEST_F(Backend, EndModalOutsideAModalShowChangesNothing) {
 }
 
 TEST_F(Backend, TimersTickOnlyWhileOnWithAnInterval) {
-  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
   int ticks = 0;
   std::unique_ptr<NativeTimer> timer = w.addTimer([&] { ++ticks; });
   timer->setInterval(10);
@@ -439,7 +424,7 @@ TEST_F(Backend, TimersTickOnlyWhileOnWithAnInterval) {
 // The bean's tick sets the interval it already has: that must not start the count again, or a timer
 // whose interval is set more often than it ticks would never tick.
 TEST_F(Backend, SettingTheSameIntervalKeepsTheCount) {
-  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
   int ticks = 0;
   std::unique_ptr<NativeTimer> timer = w.addTimer([&] { ++ticks; });
   timer->setInterval(30);
@@ -452,7 +437,7 @@ TEST_F(Backend, SettingTheSameIntervalKeepsTheCount) {
 }
 
 TEST_F(Backend, ATimerMayBeDestroyedFromItsOwnTick) {
-  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
   int ticks = 0;
   std::unique_ptr<NativeTimer> timer;
   timer = w.addTimer([&] {
@@ -509,10 +494,10 @@ TEST_F(Backend, TheMessageBoxHasOnlyOkAndNoIconAndStaysOnTop) {
 }
 
 TEST_F(Backend, TheMoveLoopWithTheButtonUpMovesNothing) {
-  QtWindow& w = window(Borderless({0, 0, 495, 915}));
+  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
   EXPECT_EQ(platform_.ReleaseCapture(), 1);
   EXPECT_EQ(platform_.SendMessageA(w.handle(), win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, 0), 0);
-  EXPECT_EQ(w.widget().pos(), QPoint(0, 0));
+  EXPECT_EQ(w.logicalGeometry().topLeft(), QPoint(0, 0));
   EXPECT_EQ(platform_.SendMessageA(w.handle() + 999, win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, 0), 0);
 }
 

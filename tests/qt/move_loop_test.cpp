@@ -9,44 +9,65 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/qt/x11_session.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/scene_window.h"
 
 namespace zumbelo::platform::qt {
 namespace {
 
-TEST(MoveLoop, AWindowDestroyedDuringTheMoveEndsItAndReportsNoMove) {
-  const X11Session x11;  // inactive off X: the loop moves the window itself
-  auto* window = new QWidget;
-  window->resize(40, 60);
-  window->show();
-  QTest::mousePress(window, Qt::LeftButton, {}, {10, 10});  // the button is down as the move starts
-  ASSERT_TRUE(QGuiApplication::mouseButtons() & Qt::LeftButton);
-  bool destroyed = false;
-  QTimer::singleShot(50, [&] {
-    delete window;  // the program let the window go from an event the move loop ran
-    destroyed = true;
-  });
-  const std::optional<SystemMove> move = RunMoveLoop(*window, x11);
-  EXPECT_TRUE(destroyed);
-  EXPECT_FALSE(move.has_value());
+struct NoEvents : WindowEvents {
+  void onMouseDown(std::int16_t) override {}
+  void onCloseRequest() override {}
+  void onMovedBySystem(int, int) override {}
+};
 
-  QWidget other;  // let the button go again for the tests that follow
-  other.show();
-  QTest::mouseRelease(&other, Qt::LeftButton, {}, {1, 1});
+WindowSpec Charm() {
+  WindowSpec props;
+  props.name = "frmHand";
+  props.design = {1500, 1500, 495, 915};
+  return props;
 }
 
-TEST(MoveLoop, KeepsThePointersOffsetAtThePressHoweverLateTheMoveBegins) {
+// Off X the loop moves the window itself, with Qt's idea of the button and the pointer.
+class MoveLoop : public testing::Test {
+ protected:
+  void pressLeft() {
+    pressedOn_.show();
+    QTest::mousePress(&pressedOn_, Qt::LeftButton, {}, {10, 10});
+    ASSERT_TRUE(QGuiApplication::mouseButtons() & Qt::LeftButton);
+  }
+  void releaseLater(int ms) {
+    QTimer::singleShot(ms, &pressedOn_, [this] {
+      QTest::mouseRelease(&pressedOn_, Qt::LeftButton, {}, {10, 10});
+    });
+  }
+
+  QtPlatform platform_;
+  NoEvents events_;
+  QWidget pressedOn_;
+};
+
+TEST_F(MoveLoop, AWindowDestroyedDuringTheMoveEndsItAndReportsNoMove) {
+  auto window = std::make_unique<SceneWindow>(platform_, Charm(), events_);
+  pressLeft();
+  QTimer::singleShot(50,
+                     [&] { window.reset(); });  // the program let the window go from an event the loop ran
+  SceneWindow& moved = *window;
+  const std::optional<SystemMove> move = RunMoveLoop(moved, platform_.x11(), platform_.router());
+  EXPECT_EQ(window, nullptr);
+  EXPECT_FALSE(move.has_value());
+  QTest::mouseRelease(&pressedOn_, Qt::LeftButton, {}, {10, 10});
+}
+
+TEST_F(MoveLoop, KeepsThePointersOffsetAtThePressHoweverLateTheMoveBegins) {
   // The press is handled once the pointer has already gone 30 pixels right and 20 down: the window
   // follows it from where it was pressed, so it has come that far too.
-  const X11Session x11;
-  QWidget window;
-  window.setGeometry(100, 100, 40, 60);
-  window.show();
-  QTest::mousePress(&window, Qt::LeftButton, {}, {10, 10});
-  const QPoint pressedAt = window.mapToGlobal(QPoint(10, 10));
+  SceneWindow window(platform_, Charm(), events_);
+  pressLeft();
+  const QPoint pressedAt = window.logicalGeometry().topLeft() + QPoint(10, 10);
   QCursor::setPos(pressedAt + QPoint(30, 20));
-  QTimer::singleShot(50, [&] { QTest::mouseRelease(&window, Qt::LeftButton, {}, {10, 10}); });
-  const std::optional<SystemMove> move = RunMoveLoop(window, x11, pressedAt);
+  releaseLater(50);
+  const std::optional<SystemMove> move = RunMoveLoop(window, platform_.x11(), platform_.router(), pressedAt);
   ASSERT_TRUE(move.has_value());
   EXPECT_EQ(move->distance(), QPoint(30, 20));
 }

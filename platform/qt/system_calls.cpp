@@ -2,13 +2,12 @@
 // answers 0.
 #include <QWidget>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "platform/common/window_pos.h"
 #include "platform/qt/move_loop.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/qt_window.h"
+#include "platform/qt/scene_window.h"
 
 namespace zumbelo::platform::qt {
 
@@ -32,7 +31,7 @@ std::int32_t QtPlatform::GetSystemMetrics(std::int32_t nIndex) {
 
 std::int32_t QtPlatform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t,
                                       std::int32_t, std::int32_t, std::int32_t, std::uint32_t uFlags) {
-  QtWindow* window = findWindow(hWnd);
+  BackendWindow* window = findWindow(hWnd);
   if (window == nullptr || !IsTopmostInPlace(hWndInsertAfter, uFlags)) return 0;
   window->makeTopmost();
   if (ShowsWindow(uFlags)) window->show();
@@ -41,24 +40,35 @@ std::int32_t QtPlatform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsert
 
 std::int32_t QtPlatform::ReleaseCapture() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  x11_.ungrabPointer();  // the grab a press on a borderless window holds until its release
   return 1;
 }
 
 std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
                                        std::intptr_t) {
-  QtWindow* window = findWindow(hWnd);
-  if (window == nullptr || Msg != win32::WM_NCLBUTTONDOWN || wParam != win32::HTCAPTION) return 0;
+  BackendWindow* window = findWindow(hWnd);
+  if (window == nullptr || window->scene() == nullptr || Msg != win32::WM_NCLBUTTONDOWN ||
+      wParam != win32::HTCAPTION)
+    return 0;
   // One move at a time: a press that arrives during a move belongs to that move.
   if (moving_) return 0;
-  WindowEvents& events = window->events();
-  flushGeometry();  // the move starts from where the program put the window
+  SceneWindow& moved = *window->scene();
+  WindowEvents& events = moved.events();
+  x11_.flush();  // the move starts from where the program put the window
   moving_ = true;
   const std::optional<SystemMove> move =
-      RunMoveLoop(window->widget(), x11_, std::exchange(leftPress_, std::nullopt));
+      RunMoveLoop(moved, x11_, router_, std::exchange(leftPress_, std::nullopt));
   moving_ = false;
   // The move's nested loop may have let the window go; only a window still there hears of its move.
   if (!move || move->distance().isNull() || findWindow(hWnd) != window) return 0;
-  const QPoint heard = followMove(QRect(move->to, window->widget().size()), move->distance());
+  const double scaleBefore = screen().scale;
+  const QPoint heard = monitor_.followMove(QRect(move->to, moved.logicalGeometry().size()), move->distance());
+  moved.movedTo(move->to, move->toNative);
+  // On a monitor of another scale the whole scene is drawn at that one.
+  if (screen().scale != scaleBefore) {
+    for (const auto& [handle, each] : windows_)
+      if (each->scene() != nullptr) each->scene()->rescale();
+  }
   if (!heard.isNull()) events.onMovedBySystem(heard.x(), heard.y());
   return 0;
 }
@@ -70,7 +80,7 @@ RegionHandle QtPlatform::ExtCreateRegion(const XForm* lpx, std::uint32_t nCount,
 std::int32_t QtPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t) {
   // The region is the system's from here on, whether the call works or not.
   std::optional<StoredRegion> region = regions_.take(hRgn);
-  QtWindow* window = findWindow(hWnd);
+  BackendWindow* window = findWindow(hWnd);
   if (window == nullptr) return 0;
   if (hRgn == 0) {
     window->clearOutline();
@@ -91,13 +101,11 @@ std::uint32_t QtPlatform::GetTickCount() {
 }
 
 void QtPlatform::Sleep(std::uint32_t dwMilliseconds) {
-  // Sending what the program drew and moved before sleeping (it must be on the screen while the program
-  // sleeps) is part of the sleep, not added to it, and so is the pump just before it.
-  const auto wakeAt =
-      sleepCadence_.wakeTime(SleepCadence::Clock::now(), std::chrono::milliseconds(dwMilliseconds));
-  flushGeometry();
-  x11_.flush();
-  std::this_thread::sleep_until(wakeAt);
+  // What the program drew and moved must be on the screen while it sleeps.
+  sleepCadence_.sleep(dwMilliseconds, [this] {
+    sendPictures();
+    x11_.flush();
+  });
 }
 
 }  // namespace zumbelo::platform::qt

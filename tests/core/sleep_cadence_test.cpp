@@ -1,9 +1,9 @@
 // The sleeps of one handler keep the program's cadence, whatever the pumps between them cost.
-#include "platform/qt/sleep_cadence.h"
+#include "platform/common/sleep_cadence.h"
 
 #include <gtest/gtest.h>
 
-namespace zumbelo::platform::qt {
+namespace zumbelo::platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -59,4 +59,4 @@ TEST(SleepCadence, AfterAStallLongerThanASleepItReturnsAtOnceAndGoesOnFromThere)
 }
 
 }  // namespace
-}  // namespace zumbelo::platform::qt
+}  // namespace zumbelo::platform

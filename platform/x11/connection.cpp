@@ -1,0 +1,279 @@
+#include "platform/x11/connection.h"
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace zumbelo::platform::x11 {
+
+namespace {
+
+struct FreeReply {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+constexpr const char* kAtomNames[] = {
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_SUPPORTED",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_WM_MOVERESIZE",
+    "_NET_WM_ICON",
+    "_NET_WM_PID",
+    "_NET_WM_USER_TIME",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "WM_WINDOW_ROLE",
+    "_MOTIF_WM_HINTS",
+};
+static_assert(std::size(kAtomNames) == static_cast<std::size_t>(Atom::Count));
+
+bool LittleEndian() {
+  const std::uint16_t probe = 1;
+  return *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
+}
+
+bool ThirtyTwoBitsAPixel(const xcb_setup_t* setup, std::uint8_t depth) {
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
+    if (f.data->depth == depth) return f.data->bits_per_pixel == 32;
+  return false;
+}
+
+// A true-colour visual of that depth with 8-bit red, green and blue at their ARGB places; the root
+// visual when `id` names it.
+std::optional<PixelFormat> FindFormat(const xcb_setup_t* setup, const xcb_screen_t* screen,
+                                      std::uint8_t depth, std::optional<std::uint32_t> id) {
+  if (!ThirtyTwoBitsAPixel(setup, depth)) return std::nullopt;
+  const bool nativeOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == LittleEndian();
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem > 0; xcb_depth_next(&d)) {
+    if (d.data->depth != depth) continue;
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
+      if (id && v.data->visual_id != *id) continue;
+      const bool argb =
+          v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+      if (argb && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+        return PixelFormat{v.data->visual_id, depth, nativeOrder};
+      if (id) return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+void SendToRoot(xcb_connection_t* c, WindowId root, const void* event) {
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 static_cast<const char*>(event));
+}
+
+xcb_client_message_event_t ClientMessage(WindowId window, std::uint32_t type) {
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = type;
+  return event;
+}
+
+}  // namespace
+
+Connection::Connection(xcb_connection_t* connection) : connection_(connection) {
+  if (connection_ == nullptr) return;
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+  root_ = screen->root;
+  xcb_intern_atom_cookie_t cookies[std::size(kAtomNames)];
+  for (std::size_t i = 0; i < std::size(kAtomNames); ++i)
+    cookies[i] = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])),
+                                 kAtomNames[i]);
+  for (std::size_t i = 0; i < std::size(kAtomNames); ++i) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookies[i], nullptr));
+    if (reply) atoms_[i] = reply->atom;
+  }
+  rootFormat_ = FindFormat(setup, screen, screen->root_depth, screen->root_visual);
+  argbFormat_ = FindFormat(setup, screen, 32, std::nullopt);
+  if (argbFormat_) {
+    argbColormap_ = xcb_generate_id(connection_);
+    xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, argbColormap_, root_, argbFormat_->visual);
+  }
+  behaviour_ = BehaviourOfWindowManager(windowManagerName());
+}
+
+std::uint32_t Connection::crosshairCursor() {
+  if (!active() || crosshair_ != 0) return crosshair_;
+  constexpr std::uint16_t kCrosshair = 34;  // XC_crosshair in the cursor font; its mask follows it
+  const xcb_font_t font = xcb_generate_id(connection_);
+  xcb_open_font(connection_, font, 6, "cursor");
+  crosshair_ = xcb_generate_id(connection_);
+  xcb_create_glyph_cursor(connection_, crosshair_, font, font, kCrosshair, kCrosshair + 1, 0, 0, 0, 0xffff,
+                          0xffff, 0xffff);
+  xcb_close_font(connection_, font);
+  return crosshair_;
+}
+
+std::string Connection::windowManagerName() const {
+  const auto property = [this](xcb_window_t window, Atom name, xcb_atom_t type) {
+    const auto cookie = xcb_get_property(connection_, 0, window, atom(name), type, 0, 64);
+    return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
+  };
+  const auto check = property(root_, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW);
+  if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) < 4) return {};
+  const auto wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+  const auto name = property(wm, Atom::NetWmName, atom(Atom::Utf8String));
+  if (!name) return {};
+  return std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
+                     static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+}
+
+void Connection::writeWindowState(WindowId window, bool above) const {
+  if (!active()) return;
+  std::uint32_t states[3] = {atom(Atom::NetWmStateSkipTaskbar), atom(Atom::NetWmStateSkipPager),
+                             atom(Atom::NetWmStateAbove)};
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(Atom::NetWmState), XCB_ATOM_ATOM, 32,
+                      above ? 3 : 2, states);
+}
+
+void Connection::requestAbove(WindowId window) const {
+  if (!active()) return;
+  constexpr std::uint32_t kAdd = 1;
+  constexpr std::uint32_t kFromApplication = 1;
+  auto event = ClientMessage(window, atom(Atom::NetWmState));
+  event.data.data32[0] = kAdd;
+  event.data.data32[1] = atom(Atom::NetWmStateAbove);
+  event.data.data32[3] = kFromApplication;
+  SendToRoot(connection_, root_, &event);
+}
+
+void Connection::withdraw(WindowId window) const {
+  if (!active()) return;
+  xcb_unmap_window(connection_, window);
+  xcb_unmap_notify_event_t event{};
+  event.response_type = XCB_UNMAP_NOTIFY;
+  event.event = root_;
+  event.window = window;
+  SendToRoot(connection_, root_, &event);
+}
+
+void Connection::dropMinimiseAndMaximise(WindowId window) const {
+  if (!active() || windowManagerName() != "Openbox") return;
+  // Openbox takes the first type it knows; a toolbar is its one type with a caption and a close box
+  // only. The dialog type follows for any tool that reads further.
+  const std::uint32_t types[] = {atom(Atom::NetWmWindowTypeToolbar), atom(Atom::NetWmWindowTypeDialog)};
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(Atom::NetWmWindowType), XCB_ATOM_ATOM,
+                      32, 2, types);
+}
+
+std::optional<Margins> Connection::frameExtents(WindowId window) const {
+  if (!active()) return std::nullopt;
+  const auto read = [&]() -> std::optional<Margins> {
+    const auto cookie =
+        xcb_get_property(connection_, 0, window, atom(Atom::NetFrameExtents), XCB_ATOM_CARDINAL, 0, 4);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) return std::nullopt;
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return Margins{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                   static_cast<int>(v[3])};
+  };
+  const auto event = ClientMessage(window, atom(Atom::NetRequestFrameExtents));
+  SendToRoot(connection_, root_, &event);
+  xcb_flush(connection_);
+  // A window manager that supports the request answers at once; one that does not never will.
+  constexpr int kPolls = 20;
+  for (int i = 0; i < kPolls; ++i) {
+    if (const auto margins = read()) return margins;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> Connection::leftButtonDown() const {
+  if (!active()) return std::nullopt;
+  const Reply<xcb_query_pointer_reply_t> reply(
+      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+  if (!reply) return std::nullopt;
+  return (reply->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+bool Connection::startWindowManagerMove(WindowId window, Point pointer) const {
+  if (!active()) return false;
+  const auto cookie =
+      xcb_get_property(connection_, 0, root_, atom(Atom::NetSupported), XCB_ATOM_ATOM, 0, 4096);
+  const Reply<xcb_get_property_reply_t> supported(xcb_get_property_reply(connection_, cookie, nullptr));
+  if (!supported || supported->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+  const int count = xcb_get_property_value_length(supported.get()) / 4;
+  if (std::find(atoms, atoms + count, atom(Atom::NetWmMoveResize)) == atoms + count) return false;
+
+  constexpr std::uint32_t kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
+  auto event = ClientMessage(window, atom(Atom::NetWmMoveResize));
+  event.data.data32[0] = static_cast<std::uint32_t>(pointer.x);
+  event.data.data32[1] = static_cast<std::uint32_t>(pointer.y);
+  event.data.data32[2] = kMove;
+  event.data.data32[3] = XCB_BUTTON_INDEX_1;
+  event.data.data32[4] = 1;  // asked for by an application
+  // The press's implicit grab is ours: the window manager can take the pointer only once it is let go.
+  xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+  SendToRoot(connection_, root_, &event);
+  xcb_flush(connection_);
+  return true;
+}
+
+std::optional<bool> Connection::pointerGrabbedElsewhere() const {
+  if (!active()) return std::nullopt;
+  // Taking the grab for a moment is the one way X tells whether someone else holds it.
+  const auto cookie = xcb_grab_pointer(connection_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+  const Reply<xcb_grab_pointer_reply_t> reply(xcb_grab_pointer_reply(connection_, cookie, nullptr));
+  if (!reply) return std::nullopt;
+  if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
+    xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    return false;
+  }
+  return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+}
+
+bool Connection::grabPointer(WindowId window) const {
+  if (!active()) return false;
+  const auto cookie =
+      xcb_grab_pointer(connection_, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
+                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+  const Reply<xcb_grab_pointer_reply_t> reply(xcb_grab_pointer_reply(connection_, cookie, nullptr));
+  return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void Connection::ungrabPointer() const {
+  if (!active()) return;
+  xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+}
+
+std::optional<Point> Connection::rootPosition(WindowId window) const {
+  if (!active()) return std::nullopt;
+  const auto cookie = xcb_translate_coordinates(connection_, window, root_, 0, 0);
+  const Reply<xcb_translate_coordinates_reply_t> reply(
+      xcb_translate_coordinates_reply(connection_, cookie, nullptr));
+  if (!reply) return std::nullopt;
+  return Point{reply->dst_x, reply->dst_y};
+}
+
+void Connection::flush() const {
+  if (active()) xcb_flush(connection_);
+}
+
+}  // namespace zumbelo::platform::x11

@@ -1,0 +1,138 @@
+// The program's side of the X server, on the connection Qt opened (one connection, so that its menus
+// and these windows share one order of requests and one pointer grab). Everything here is a plain
+// request unless its name says it waits for an answer; off X (no connection) every call does nothing.
+//
+// Implemented:
+// - the atoms the backend uses, interned together in one round trip at the start
+// - the root visual's pixel layout, and a 32-bit ARGB visual for windows with a see-through outside
+// - the desktop's behaviour (desktop_behaviour.h), read once from the window manager's name
+// - _NET_WM_STATE written on an unmapped window (SKIP_TASKBAR, SKIP_PAGER, ABOVE for topmost ones);
+//   ABOVE asked of the window manager for a mapped one
+// - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
+// - answers that wait (a drag, a dialog's first show): the frame a window manager will draw around a
+//   window, the left button's state, whether another client holds the pointer, a window's place on
+//   the root window; the window manager's move (_NET_WM_MOVERESIZE) started from the press's place;
+//   an openbox dialog without minimise and maximise buttons (it reads them from the window type alone)
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/x11/desktop_behaviour.h"
+
+struct xcb_connection_t;
+
+namespace zumbelo::platform::x11 {
+
+using WindowId = std::uint32_t;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Margins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+enum class Atom : std::uint8_t {
+  NetWmState,
+  NetWmStateSkipTaskbar,
+  NetWmStateSkipPager,
+  NetWmStateAbove,
+  NetSupportingWmCheck,
+  NetSupported,
+  NetWmName,
+  Utf8String,
+  NetWmWindowType,
+  NetWmWindowTypeToolbar,
+  NetWmWindowTypeDialog,
+  NetWmWindowTypeUtility,
+  NetFrameExtents,
+  NetRequestFrameExtents,
+  NetWmMoveResize,
+  NetWmIcon,
+  NetWmPid,
+  NetWmUserTime,
+  WmProtocols,
+  WmDeleteWindow,
+  WmWindowRole,
+  MotifWmHints,
+  Count
+};
+
+// How a window's pixels are laid out for the server.
+struct PixelFormat {
+  std::uint32_t visual = 0;
+  std::uint8_t depth = 0;
+  // 32 bits a pixel as 0xAARRGGBB in the machine's byte order, the layout the backend draws in; when
+  // false, pixels are sent byte-swapped.
+  bool nativeOrder = true;
+};
+
+class Connection {
+ public:
+  explicit Connection(xcb_connection_t* connection);  // null: off X
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool active() const { return connection_ != nullptr; }
+  xcb_connection_t* raw() const { return connection_; }
+  WindowId root() const { return root_; }
+  std::uint32_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
+  const DesktopBehaviour& behaviour() const { return behaviour_; }
+  // The root visual's format; nothing where it is not 32-bit true colour (a window then shows its
+  // background colour alone).
+  const std::optional<PixelFormat>& rootFormat() const { return rootFormat_; }
+  // A 32-bit visual with an alpha channel, and a colormap for it; nothing where the server has none.
+  const std::optional<PixelFormat>& argbFormat() const { return argbFormat_; }
+  std::uint32_t argbColormap() const { return argbColormap_; }
+  // The crosshair pointer from the server's cursor font, made at its first use.
+  std::uint32_t crosshairCursor();
+
+  // Keeps the window out of taskbars and pagers, above the others when asked. Window managers drop the
+  // property on unmap: write it before every map.
+  void writeWindowState(WindowId window, bool above) const;
+  // Asks the window manager to keep a mapped window above the others.
+  void requestAbove(WindowId window) const;
+  void withdraw(WindowId window) const;
+
+  // Waits for answers.
+  std::optional<Margins> frameExtents(WindowId window) const;
+  void dropMinimiseAndMaximise(WindowId window) const;
+  std::optional<bool> leftButtonDown() const;
+  std::optional<bool> pointerGrabbedElsewhere() const;
+  std::optional<Point> rootPosition(WindowId window) const;
+  // Hands the window to the window manager's move, started from `pointer` (the press's place on the
+  // root window); false where the window manager offers no such move.
+  bool startWindowManagerMove(WindowId window, Point pointer) const;
+  // Takes the pointer for a move the program runs itself; false when another client holds it.
+  bool grabPointer(WindowId window) const;
+  void ungrabPointer() const;
+
+  void flush() const;
+
+ private:
+  std::string windowManagerName() const;
+
+  xcb_connection_t* connection_ = nullptr;
+  WindowId root_ = 0;
+  std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
+  DesktopBehaviour behaviour_;
+  std::optional<PixelFormat> rootFormat_;
+  std::optional<PixelFormat> argbFormat_;
+  std::uint32_t argbColormap_ = 0;
+  std::uint32_t crosshair_ = 0;
+};
+
+}  // namespace zumbelo::platform::x11

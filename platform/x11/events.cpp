@@ -1,0 +1,79 @@
+#include "platform/x11/events.h"
+
+#include <xcb/xcb.h>
+
+namespace zumbelo::platform::x11 {
+
+namespace {
+template <typename T>
+const T& As(const xcb_generic_event_t& event) {
+  return reinterpret_cast<const T&>(event);
+}
+}  // namespace
+
+WindowInput* EventRouter::find(WindowId window) const {
+  const auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+bool EventRouter::dispatch(const xcb_generic_event_t& event) {
+  constexpr std::uint8_t kSentByClient = 0x80;
+  switch (event.response_type & ~kSentByClient) {
+    case XCB_BUTTON_PRESS: {
+      const auto& press = As<xcb_button_press_event_t>(event);
+      WindowInput* input = find(press.event);
+      if (input == nullptr) return false;
+      input->onButtonPress(press.detail, {press.root_x, press.root_y});
+      return true;
+    }
+    case XCB_BUTTON_RELEASE: {
+      const auto& release = As<xcb_button_release_event_t>(event);
+      WindowInput* input = find(release.event);
+      if (input == nullptr) return false;
+      ++releases_;
+      input->onButtonRelease(release.detail);
+      return true;
+    }
+    case XCB_MOTION_NOTIFY:
+      return find(As<xcb_motion_notify_event_t>(event).event) != nullptr;
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+      return find(As<xcb_enter_notify_event_t>(event).event) != nullptr;
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT:
+      return find(As<xcb_focus_in_event_t>(event).event) != nullptr;
+    case XCB_EXPOSE:
+      return find(As<xcb_expose_event_t>(event).window) != nullptr;
+    case XCB_UNMAP_NOTIFY: {
+      const auto& unmap = As<xcb_unmap_notify_event_t>(event);
+      WindowInput* input = find(unmap.event);
+      if (input == nullptr) return false;
+      // The window's own notice from the server, not one a client sent (the program's withdraw).
+      if (unmap.window == unmap.event && (event.response_type & kSentByClient) == 0) input->onUnmapped();
+      return true;
+    }
+    case XCB_MAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_GRAVITY_NOTIFY:
+      // Each of these keeps the receiving window in the same place.
+      return find(As<xcb_map_notify_event_t>(event).event) != nullptr;
+    case XCB_PROPERTY_NOTIFY:
+      return find(As<xcb_property_notify_event_t>(event).window) != nullptr;
+    case XCB_CLIENT_MESSAGE: {
+      const auto& message = As<xcb_client_message_event_t>(event);
+      WindowInput* input = find(message.window);
+      if (input == nullptr) return false;
+      if (message.format == 32 && message.type == connection_.atom(Atom::WmProtocols) &&
+          message.data.data32[0] == connection_.atom(Atom::WmDeleteWindow)) {
+        input->onCloseRequest();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace zumbelo::platform::x11

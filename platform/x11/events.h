@@ -1,0 +1,51 @@
+// The X events of the program's own windows, taken from the connection's stream before Qt sees them:
+// Qt never hears of these windows, so it never answers their events with requests of its own.
+//
+// Implemented:
+// - button presses (with the pointer's place on the root window) and releases
+// - WM_DELETE_WINDOW, from the window manager (the close box, Alt+F4, the session's end) or a client
+// - a managed window unmapped by someone else (the window manager minimising it)
+// - every other event about these windows is dropped: nothing needs their configure, map, expose or
+//   property notices
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <unordered_map>
+
+#include "platform/x11/connection.h"
+
+namespace zumbelo::platform::x11 {
+
+// What a window hears. Called from inside the event stream: a handler that may run nested event loops
+// or destroy the window must do so later.
+class WindowInput {
+ public:
+  virtual ~WindowInput() = default;
+  // 1 left, 2 middle, 3 right, as X numbers them.
+  virtual void onButtonPress(int button, Point root) = 0;
+  virtual void onButtonRelease(int button) = 0;
+  virtual void onCloseRequest() = 0;
+  virtual void onUnmapped() = 0;
+};
+
+class EventRouter {
+ public:
+  explicit EventRouter(const Connection& connection) : connection_(connection) {}
+
+  void listen(WindowId window, WindowInput& input) { windows_[window] = &input; }
+  void forget(WindowId window) { windows_.erase(window); }
+  // True when the event was about one of the windows: no one else needs it.
+  bool dispatch(const xcb_generic_event_t& event);
+  // How many button releases the windows have had: a move ends at the next.
+  unsigned releases() const { return releases_; }
+
+ private:
+  WindowInput* find(WindowId window) const;
+
+  const Connection& connection_;
+  std::unordered_map<WindowId, WindowInput*> windows_;
+  unsigned releases_ = 0;
+};
+
+}  // namespace zumbelo::platform::x11
