@@ -19,7 +19,6 @@
 
 #include "charm/popup_menu_tree.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/small_text.h"
 
 namespace {
 
@@ -58,8 +57,8 @@ class TextWindow final : public QWidget {
     const auto font = [](const char* face, double points) {
       return zumbelo::platform::qt::ToQFont({face, points, false, 128}, 96);
     };
-    // The slip's title is a label, whose small text is set to stay legible.
-    painter.setFont(zumbelo::platform::qt::LegibleSmallText(font("ＭＳ ゴシック", 6.75)));
+    // The slip's title, small text that ToQFont sets to stay legible.
+    painter.setFont(font("ＭＳ ゴシック", 6.75));
     painter.drawText(4, 16, QString::fromUtf8("運勢"));
     painter.setFont(font("ＭＳ ゴシック", 9));
     int y = 44;

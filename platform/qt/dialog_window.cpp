@@ -152,19 +152,12 @@ void DialogWindow::clearDrawing() {
 
 float DialogWindow::textWidth(std::string_view text) {
   platform_.ensureFonts();
-  const QFontMetrics metrics(font_);
-  int widest = 0;
-  for (const QString& line : Utf8(text).split(u'\n'))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  return static_cast<float>(widest * platform_.screen().twipsPerPixelX());
+  return TextWidthTwips(font_, text, platform_.screen());
 }
 
 float DialogWindow::textHeight(std::string_view text) {
   platform_.ensureFonts();
-  const QFontMetrics metrics(font_);
-  const auto lines = Utf8(text).count(u'\n') + 1;
-  return static_cast<float>(static_cast<double>(lines * metrics.height()) *
-                            platform_.screen().twipsPerPixelY());
+  return TextHeightTwips(font_, text, platform_.screen());
 }
 
 void DialogWindow::print(float x, float y, std::string_view text) {

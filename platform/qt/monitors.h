@@ -1,7 +1,5 @@
-// "The screen" on a desktop of several monitors: the one that holds the charm. Its size is the screen's
-// size, its edges the walls, its free area gives the floor line, and positions in twips count from its
-// top-left corner. The charm changes monitor only by the user's drag, so the reference follows the
-// window the user last moved, and the core hears that move measured from the new monitor.
+// "The screen" on a desktop of several monitors is the one that holds the charm, which changes monitor
+// only by the user's drag: the reference follows the window the user last moved.
 #pragma once
 
 #include <QPoint>

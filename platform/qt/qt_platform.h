@@ -1,6 +1,5 @@
-// The Linux desktop backend: the program's borderless windows owned through xcb (platform/x11/), and
-// what Qt does well around them: the event loop, popup menus, the version dialog, message boxes, text
-// laid out into pictures. For X11, and Wayland sessions through XWayland.
+// The Linux desktop backend (X11, and Wayland sessions through XWayland): the borderless windows on
+// xcb (platform/x11/), and Qt for what it does well: the event loop, menus, dialogs, text into pictures.
 //
 // Implemented (toolkit, qt_platform.cpp):
 // - borderless windows (scene_window.h) on X windows of their own, dialogs (dialog_window.h) on Qt;

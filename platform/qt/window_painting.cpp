@@ -30,6 +30,20 @@ QImage NearestScaled(const QImage& picture, qreal scale) {
 
 }  // namespace
 
+float TextWidthTwips(const QFont& font, std::string_view text, const ScreenMetrics& screen) {
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const QString& line : Utf8(text).split(u'\n'))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  return static_cast<float>(widest * screen.twipsPerPixelX());
+}
+
+float TextHeightTwips(const QFont& font, std::string_view text, const ScreenMetrics& screen) {
+  const auto lines = Utf8(text).count(u'\n') + 1;
+  return static_cast<float>(static_cast<double>(lines * QFontMetrics(font).height()) *
+                            screen.twipsPerPixelY());
+}
+
 bool WindowPainting::setPicture(const Picture& picture) {
   picture_ = PictureImage(picture);
   return true;

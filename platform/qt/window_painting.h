@@ -22,6 +22,10 @@
 
 namespace zumbelo::platform::qt {
 
+// The text's width (its widest line) and height (all its lines) in the font, in twips.
+float TextWidthTwips(const QFont& font, std::string_view text, const ScreenMetrics& screen);
+float TextHeightTwips(const QFont& font, std::string_view text, const ScreenMetrics& screen);
+
 class WindowPainting {
  public:
   explicit WindowPainting(QColor backColor) : backColor_(backColor) {}

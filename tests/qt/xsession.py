@@ -104,10 +104,12 @@ def run_in_private_tmp(argv):
 
 
 class Desktop:
-    def __init__(self, window_manager="openbox", panel_height=0, panel_edge="bottom", monitors=None):
+    def __init__(self, window_manager="openbox", panel_height=0, panel_edge="bottom", monitors=None, screen=SCREEN):
         """window_manager: a name from WINDOW_MANAGERS, True for openbox, or None/False for none.
         monitors: (width, height, x, y) of each RandR monitor, the first the primary; the default is one
-        monitor of SCREEN. Several monitors run on Xvnc, which can split its screen into them."""
+        monitor of `screen` (SCREEN unless given; the panel and the compositors keep to SCREEN). Several
+        monitors run on Xvnc, which can split its screen into them."""
+        self.screen_size = screen
         self.processes = []
         self.runtime_dir = tempfile.mkdtemp(prefix="zumbelo-xdg-")  # 0700, as Qt wants it
         try:
@@ -124,7 +126,7 @@ class Desktop:
             argv = ["Xvnc", "-displayfd", str(write_fd), "-geometry", f"{width}x{height}", "-depth", "24",
                     "-SecurityTypes", "None", "-rfbport", "-1", "-nolisten", "tcp"]
         else:
-            argv = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+            argv = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x24",
                     "-nolisten", "tcp", "-noreset"]
         xvfb = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL, start_new_session=True)
@@ -277,7 +279,7 @@ class Desktop:
 
     def workarea(self):
         value = self.property(self.root, "_NET_WORKAREA")
-        return tuple(value[:4]) if value is not None else (0, 0) + SCREEN
+        return tuple(value[:4]) if value is not None else (0, 0) + tuple(self.screen_size)
 
     def paint_background(self, rgb=0x3B5B78):
         """Gives the desktop a colour of its own (a quiet blue) in place of the X server's black."""
