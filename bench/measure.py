@@ -16,9 +16,13 @@ import gc
 import json
 import os
 import re
+import select
+import socket
 import statistics
+import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -261,6 +265,133 @@ def stop(desktop, process):
 
 
 # ---------------------------------------------------------------------------------------------------
+# Scenes: the desktops the program is measured on, each with its floor in the same run
+
+
+class Scene:
+    def __init__(self, key, title, screen=(1024, 768), env=None, scale=1, delay_ms=0):
+        self.key, self.title, self.screen, self.env, self.scale, self.delay_ms = \
+            key, title, screen, env or {}, scale, delay_ms
+
+
+SCENES = [
+    Scene("local", "100 %, 1024x768"),
+    Scene("scaled", "200 %, 3840x2160", screen=(3840, 2160), env={"QT_SCALE_FACTOR": "2"}, scale=2),
+    # Shared memory needs the X server on the same machine: Qt would hang handing it a descriptor over TCP.
+    Scene("tcp", "X over TCP, +10 ms each way", env={"QT_XCB_NO_MITSHM": "1"}, delay_ms=10),
+]
+
+
+class DelayProxy:
+    """X over TCP: listens on 127.0.0.1:6000+M and passes each chunk on to the X server's local socket
+    `delay_ms` later, both ways, in order."""
+
+    def __init__(self, display, delay_ms):
+        self.delay = delay_ms / 1000
+        self.server_path = f"/tmp/.X11-unix/X{display.lstrip(':')}"
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        for number in range(50, 100):
+            try:
+                self.listener.bind(("127.0.0.1", 6000 + number))
+                break
+            except OSError:
+                continue
+        else:
+            raise Failure("no free TCP display for the proxy")
+        self.display = f"127.0.0.1:{number}"
+        self.listener.listen(16)
+        self.stopped = False
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while not self.stopped:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            server.connect(self.server_path)
+            for a, b in ((client, server), (server, client)):
+                a.setsockopt(*((socket.IPPROTO_TCP, socket.TCP_NODELAY, 1) if a.family == socket.AF_INET else
+                               (socket.SOL_SOCKET, socket.SO_KEEPALIVE, 1)))
+                self._pipe(a, b)
+
+    def _pipe(self, source, sink):
+        chunks = []
+        ready = threading.Condition()
+
+        def read():
+            while True:
+                try:
+                    data = source.recv(65536)
+                except OSError:
+                    data = b""
+                with ready:
+                    chunks.append((time.monotonic() + self.delay, data))
+                    ready.notify()
+                if not data:
+                    return
+
+        def write():
+            while True:
+                with ready:
+                    while not chunks:
+                        ready.wait()
+                    due, data = chunks.pop(0)
+                wait = due - time.monotonic()
+                if wait > 0:
+                    time.sleep(wait)
+                if not data:
+                    try:
+                        sink.shutdown(socket.SHUT_WR)
+                    except OSError:
+                        pass
+                    return
+                try:
+                    sink.sendall(data)
+                except OSError:
+                    return
+
+        threading.Thread(target=read, daemon=True).start()
+        threading.Thread(target=write, daemon=True).start()
+
+    def stop(self):
+        self.stopped = True
+        self.listener.close()
+
+
+class XCount:
+    """What the counter preloaded into a program (bench/x_counter.cpp) recorded: each reply waited for
+    and each batch of requests sent, stamped on the monotonic clock."""
+
+    REPLY, REQUESTS = 0, 1
+
+    def __init__(self, bin_dir):
+        self.library = os.path.join(bin_dir, "zumbelo-xcount.so")
+        fd, self.path = tempfile.mkstemp(prefix="zumbelo-xcount-")
+        os.close(fd)
+
+    def env(self):
+        return {"LD_PRELOAD": self.library, "ZUMBELO_XCOUNT": self.path}
+
+    def records(self):
+        with open(self.path, "rb") as f:
+            data = f.read()
+        return [(ns / 1e9, kind, count) for ns, kind, count in
+                (struct.unpack_from("<QII", data, i) for i in range(0, len(data) - 15, 16))]
+
+    def between(self, t0, t1, kind):
+        return sum(count for t, k, count in self.records() if k == kind and t0 <= t < t1)
+
+    def remove(self):
+        try:
+            os.remove(self.path)
+        except FileNotFoundError:
+            pass
+
+
+# ---------------------------------------------------------------------------------------------------
 # Runs
 
 
@@ -296,20 +427,33 @@ def count_out_unseen_frames(periods):
 
 
 class Bench:
-    def __init__(self, args):
+    def __init__(self, args, scene):
         self.args = args
+        self.scene = scene
         self.bin = args.bin_dir
-        self.desktop = Desktop(window_manager=True)
+        self.desktop = Desktop(window_manager=True, screen=scene.screen)
         x, y, w, h = self.desktop.workarea()
         self.floor_px = y + h
+        self.slip_height = SLIP_HEIGHT_PX * scene.scale
         self.listener = Listener(self.desktop.name, re.compile(r"^(Dots\(\d+\)|frmDish)$"),
-                                 self.floor_px - SLIP_HEIGHT_PX)
+                                 self.floor_px - self.slip_height)
         self.listener.start()
         self.wm = next(p for p in self.desktop.processes if p.args[0] == "openbox")
         self.xserver = self.desktop.processes[0]
+        self.proxy = DelayProxy(self.desktop.name, scene.delay_ms) if scene.delay_ms else None
         self.reference = self.simulated_draw()
+        self.xcount = None
+
+    def client_env(self, xcount):
+        """What the programs measured run with: the scene's settings, its display, the counter."""
+        env = dict(self.scene.env, **xcount.env())
+        if self.proxy:
+            env["DISPLAY"] = self.proxy.display
+        return env
 
     def close(self):
+        if self.proxy:
+            self.proxy.stop()
         self.listener.stop()
         self.desktop.close()
 
@@ -317,7 +461,11 @@ class Bench:
         """The bean's ticks and the rise's steps of a draw on this screen, from the simulated desktop:
         both depend only on the screen and the charm, not on the random values. Also the draw's whole
         pacing there, which sets the animation floor's length."""
-        trace = subprocess.run([os.path.join(self.bin, "zumbelo-sim"), "press:2", "pick:gogo(0)", "idle"],
+        w, h = (n // self.scene.scale for n in self.scene.screen)
+        floor = self.floor_px // self.scene.scale
+        caption = 19
+        trace = subprocess.run([os.path.join(self.bin, "zumbelo-sim"), "--screen", f"{w}x{h}", "--metrics",
+                                f"{floor - caption},{caption}", "press:2", "pick:gogo(0)", "idle"],
                                check=True, capture_output=True, text=True).stdout
         lines = [json.loads(line) for line in trace.splitlines()]
         ticks = [i for i, l in enumerate(lines) if l["op"] == "tick" and l["win"] == "Beans(1)"]
@@ -326,11 +474,11 @@ class Bench:
         shake = next(l for l in lines[pick:] if l["op"] == "geom" and l["win"] == "frmHand")
         return {"ticks": len(ticks), "rise_steps": len(steps), "pacing_ms": steps[-1]["t"] - shake["t"]}
 
-    def start(self, argv, main_name, keep_names=()):
+    def start(self, argv, main_name, keep_names=(), env=None):
         self.listener.forget(keep_names)
         mark = self.listener.mark()
         t0 = time.monotonic()
-        process = self.desktop.start(argv)
+        process = self.desktop.start(argv, env=env)
         mapped = self.listener.wait(f"{main_name} to be mapped",
                                     lambda e: e.kind == "map" and e.name == main_name, mark, timeout=20)
         return process, (mapped.t - t0) * 1000
@@ -359,10 +507,11 @@ class Bench:
         ticks = self.reference["ticks"]
         argv = [os.path.join(self.bin, "zumbelo-floor"), "animation", str(ticks)]
         program_windows = set(self.listener.names)
-        process, _ = self.start(argv, "zumbelo-floor", keep_names=program_windows)
+        xcount = XCount(self.bin)
+        process, _ = self.start(argv, "zumbelo-floor", keep_names=program_windows, env=self.client_env(xcount))
         mark = self.listener.mark()
         before = self.cpu_all(process)
-        last = (100 + ticks % 400, 100 + ticks // 400 % 300)
+        last = tuple(self.scene.scale * (100 + n) for n in (ticks % 400, ticks // 400 % 300))
         self.listener.wait("the animation floor's last move",
                            lambda e: e.kind == "configure" and e.name == "zumbelo-floor" and (e.x, e.y) == last,
                            mark, timeout=ticks * TICK_MS / 1000 * 3 + 10)
@@ -373,9 +522,15 @@ class Bench:
         self.listener.forget(program_windows)
         # Its tick periods, taken as the bean's are: what the same desktop lets one move a tick keep.
         moves = [e for e in self.listener.since(mark) if e.kind == "configure" and e.name == "zumbelo-floor"]
+        counted = {}
+        if moves:
+            t0, t1 = moves[0].t, moves[-1].t
+            counted = {"replies": xcount.between(t0, t1, XCount.REPLY),
+                       "requests_per_change": xcount.between(t0, t1, XCount.REQUESTS) / max(1, len(moves) - 1)}
+        xcount.remove()
         moves = clusters(moves, 0.004)
         periods = [(b[0].t - a[0].t) * 1000 for a, b in zip(moves, moves[1:])][1:]
-        return {"ticks": ticks, "tick_ms": periods, **{k: after[k] - before[k] for k in before}}
+        return {"ticks": ticks, "tick_ms": periods, **counted, **{k: after[k] - before[k] for k in before}}
 
     def cpu_all(self, process):
         return {"program_cpu_ms": sched(process.pid)[0], "xserver_cpu_ms": sched(self.xserver.pid)[0],
@@ -393,17 +548,19 @@ class Bench:
             stop(self.desktop, process)
         return times
 
-    def program(self, path, animation):
-        """Starts the program, idles it, and runs its draws; after each draw that is timed, the
-        animation floor runs once (its results go to `animation`)."""
-        process, mapped_ms = self.start([path], "frmHand")
+    def program(self, path, animation, draws=None):
+        """Starts the program, idles it, and runs its draws (`draws`, else as many as asked for); after
+        each draw that is timed, the animation floor runs once (its results go to `animation`)."""
+        self.xcount = XCount(self.bin)
+        process, mapped_ms = self.start([path], "frmHand", env=self.client_env(self.xcount))
         result = {"mapped_ms": mapped_ms}
         result.update(self.idle(process, "zumbelo"))
         result["rss_idle_mb"] = rss_mb(process.pid)
+        count = draws or self.args.draws
         draws = []
-        for i in range(self.args.draws):
+        for i in range(count):
             # Every other draw checks first frames (all of them when there is a single draw).
-            draws.append(self.draw(process, checked=i % 2 == 1 or self.args.draws == 1))
+            draws.append(self.draw(process, checked=i % 2 == 1 or count == 1, only=count == 1))
             if i == 0:
                 result["rss_first_draw_mb"] = rss_mb(process.pid)
             if draws[-1]["timed"]:
@@ -412,6 +569,7 @@ class Bench:
         result["rss_last_draw_mb"] = rss_mb(process.pid)
         result["draws"] = draws
         stop(self.desktop, process)
+        self.xcount.remove()
         return result
 
     def charm_centre(self):
@@ -420,12 +578,14 @@ class Bench:
                 return (e.x + e.w // 2, e.y + e.h // 2)
         raise Failure("the charm was never placed")
 
-    def draw(self, process, checked):
+    def draw(self, process, checked, only=False):
         d = self.desktop
         self.listener.checking = checked
         x, y = self.charm_centre()
         d.xdotool("mousemove", x, y, "click", 3)
         wait_for("the popup menu", lambda: len(d.popups()) == 1)
+        # Over a slow connection the menu's keyboard grab reaches the server a while after its map.
+        time.sleep(30 * self.scene.delay_ms / 1000)
         d.xdotool("key", "--delay", 80, "Down", "Right")
         wait_for("the submenu", lambda: len(d.popups()) == 2)
         mark = self.listener.mark()
@@ -440,7 +600,7 @@ class Bench:
                 if e.name != "frmDish":
                     continue
                 shown = shown or e.kind == "map"
-                if shown and e.kind == "configure" and e.y + SLIP_HEIGHT_PX == floor:
+                if shown and e.kind == "configure" and e.y + self.slip_height == floor:
                     return e
             return None
 
@@ -452,14 +612,15 @@ class Bench:
             for e in self.listener.since(mark):
                 seen[(e.name, e.kind)] = seen.get((e.name, e.kind), 0) + 1
             raise Failure(f"the slip did not rise to the floor at {floor}; seen since the pick: {seen}")
-        time.sleep(0.05)
+        time.sleep(0.05 + 2 * self.scene.delay_ms / 1000)
         after = self.cpu_all(process)
         alive(process, "zumbelo")
         events = self.listener.since(mark)
         result = self.analyse(events, risen)
+        result.update(self.count_x(events, risen))
         result.update({k: after[k] - before[k] for k in before})
         result["checked"] = checked
-        result["timed"] = not checked or self.args.draws == 1
+        result["timed"] = not checked or only
         if checked:
             result.update(self.first_frames(started))
         self.listener.checking = False
@@ -483,7 +644,7 @@ class Bench:
         bean_moves = clusters([e for e in bean if e.kind == "configure"], 0.004)
         steps = []
         for a, b in zip(bean_moves, bean_moves[1:]):
-            if b[-1].y - a[-1].y == FALL_PX:
+            if b[-1].y - a[-1].y == FALL_PX * self.scene.scale:
                 steps.append((b[0].t - a[0].t) * 1000)
             elif steps:
                 break
@@ -535,6 +696,22 @@ class Bench:
             "rise_steps": steps,
             "rise_step_ms": (risen.t - first_rise) * 1000 / (steps - 1),
         }
+
+    def count_x(self, events, risen):
+        """The X replies the program waited for in each phase of the draw, from the charm's first shake
+        move to the slip at rest, and the requests it sent a visible change of its windows then."""
+        mine = [e for e in events if e.t <= risen.t and (e.name in ("frmHand", "frmDish", "Beans(1)") or
+                                                           e.name.startswith("Dots("))]
+        shake = next(e.t for e in mine if e.name == "frmHand" and e.kind == "configure")
+        bean = next((e.t for e in mine if e.name == "Beans(1)" and e.kind == "map"), shake)
+        burst = next((e.t for e in mine if e.name == "Beans(1)" and e.kind == "unmap" and e.t > bean), bean)
+        rise = next((e.t for e in mine if e.name == "frmDish" and e.kind == "map" and e.t > burst), burst)
+        end = risen.t + 1e-6
+        phases = {"shake": (shake, bean), "bean": (bean, burst), "fireworks": (burst, rise), "rise": (rise, end)}
+        replies = {name: self.xcount.between(t0, t1, XCount.REPLY) for name, (t0, t1) in phases.items()}
+        changes = sum(1 for e in mine if e.t >= shake)
+        return {"replies": sum(replies.values()), "replies_by_phase": replies,
+                "requests_per_change": self.xcount.between(shake, end, XCount.REQUESTS) / max(1, changes)}
 
     def first_frames(self, since):
         """How many sparks and slips of this draw were painted when first seen, in every pixel of their
@@ -655,11 +832,58 @@ def figures(runs, floors, animation, starts, benchmark):
         good = sum(d[f"{kind}_painted"] for d in checked)
         row(f"first frame fully painted: {kind} (of {seen})", [good / seen] if seen else [], None, "1 (all)",
             "share", lambda v, r: v == 1)
+    counted_figures(row, runs, animation, "100 %")
     if benchmark:
         for name, rate in benchmark.items():
             row(f"simulated draws per second ({name})", [rate], None, ">= 5000" if name == "SimulatedDraws" else "",
                 "/s", (lambda v, r: v >= 5000) if name == "SimulatedDraws" else None)
     return rows
+
+
+def counted_figures(row, runs, animation, where):
+    """The X replies and requests of the draws against the animation floor's in the same run."""
+    draws = [d for r in runs for d in r["draws"] if d["timed"]]
+    floors = [a for run in animation for a in run if "replies" in a]
+    row(f"X replies waited for, first shake move to slip at rest ({where})", [d["replies"] for d in draws],
+        [a["replies"] for a in floors] or None, "<= 5", "", lambda v, r: v <= 5)
+    for phase in ("shake", "bean", "fireworks", "rise"):
+        row(f"X replies waited for: {phase} ({where})", [d["replies_by_phase"][phase] for d in draws], None, "", "")
+    row(f"X requests a visible window change ({where})", [d["requests_per_change"] for d in draws],
+        [a["requests_per_change"] for a in floors] or None, "<= 1.3", "", lambda v, r: v <= 1.3)
+
+
+def scene_figures(rows, scene, runs, animation, local_runs):
+    """The figures of a scene beside the local one's: its pacing, its animation's periods, its X traffic."""
+
+    def row(name, values, floor_values=None, goal="", unit="", ok=None):
+        value = med(values)
+        floor = med(floor_values) if floor_values else None
+        ratio = value / floor if floor else None
+        rows.append({"figure": name, "unit": unit, "median": value, "spread": spread(values), "floor": floor,
+                     "ratio": ratio, "goal": goal, "samples": len(values),
+                     "met": ok(value, ratio) if ok else None})
+
+    where = scene.title
+    draws = [d for r in runs for d in r["draws"] if d["timed"]]
+    local = [d for r in local_runs for d in r["draws"] if d["timed"]]
+    pacing = [d["wall_ms"] / d["pacing_ms"] for d in draws]
+    local_pacing = [d["wall_ms"] / d["pacing_ms"] for d in local]
+    if scene.delay_ms:
+        row(f"draw wall time / pacing ({where}), beside 100 % locally", pacing, local_pacing,
+            "<= 1.10 x the local ratio", "", lambda v, r: r is not None and r <= 1.10)
+    else:
+        row(f"draw wall time / pacing ({where})", pacing, None, "<= 1.02", "", lambda v, r: v <= 1.02)
+    floor_ticks = [t for run in animation for a in run for t in a["tick_ms"]] or None
+    row(f"bean tick period (fall), median ({where})", [t for d in draws for t in d["fall_tick_ms"]], floor_ticks,
+        "10.0 +- 0.2", "ms", lambda v, r: abs(v - 10) <= 0.2)
+    row(f"fireworks frame period, median ({where})", [t for d in draws for t in d["frame_ms"]], None, "<= 40.5",
+        "ms", lambda v, r: v <= 40.5)
+    row(f"rise steps that reach the screen ({where})", [d["rise_visible_steps"] for d in draws], None,
+        f"all {draws[0]['rise_steps'] if draws else ''}", "", lambda v, r: bool(draws) and v >= draws[0]["rise_steps"])
+    row(f"CPU per draw: program ({where})", [d["program_cpu_ms"] for d in draws],
+        [a["program_cpu_ms"] for run in animation for a in run], "<= 1.3 x animation floor", "ms",
+        lambda v, r: r is not None and r <= 1.3)
+    counted_figures(row, runs, animation, where)
 
 
 def fmt(v, unit=""):
@@ -720,6 +944,7 @@ def main():
     parser.add_argument("--idle", type=float, help="seconds of idle measured")
     parser.add_argument("--program", help="measure this zumbelo instead of the one in BIN_DIR")
     parser.add_argument("--starts", type=int, help="extra starts of the program and the empty window per run")
+    parser.add_argument("--scene-draws", type=int, help="draws per run on each scene besides the local one")
     args = parser.parse_args()
     # The listener stamps each event as it reads it: it must get the interpreter from the main thread
     # within a tenth of a millisecond, not the 5 ms Python lets a thread run by default.
@@ -728,17 +953,24 @@ def main():
     args.draws = args.draws or (1 if args.quick else 20)
     args.idle = args.idle or (1.0 if args.quick else 10.0)
     args.starts = args.starts if args.starts is not None else (1 if args.quick else 8)
+    args.scene_draws = args.scene_draws or (1 if args.quick else 6)
     # The collector would stop the listener now and then for milliseconds, in the middle of a stamp: the
     # suite is short and keeps what it records anyway.
     gc.disable()
 
-    bench = Bench(args)
+    local, others = SCENES[0], SCENES[1:]
+    benches = {}
     floors = {"empty": [], "text": []}
     animation = []
     runs = []
     starts = {"empty": [], "program": []}
+    scene_runs = {scene.key: [] for scene in others}
+    scene_animation = {scene.key: [] for scene in others}
     program = args.program or os.path.join(args.bin_dir, "zumbelo")
     try:
+        for scene in SCENES:
+            benches[scene.key] = Bench(args, scene)
+        bench = benches[local.key]
         for i in range(args.runs):
             print(f"run {i + 1} of {args.runs}", file=sys.stderr, flush=True)
             for _ in range(args.starts):
@@ -748,16 +980,26 @@ def main():
             floors["text"].append(bench.floor_window("text"))
             animation.append([])
             runs.append(bench.program(program, animation[-1]))
+            for scene in others:
+                print(f"  on {scene.title}", file=sys.stderr, flush=True)
+                scene_animation[scene.key].append([])
+                scene_runs[scene.key].append(
+                    benches[scene.key].program(program, scene_animation[scene.key][-1], draws=args.scene_draws))
     finally:
-        bench.close()
+        for each in benches.values():
+            each.close()
     rates = google_benchmark(args.bin_dir, args.quick)
     rows = figures(runs, floors, animation, starts, rates)
+    for scene in others:
+        scene_figures(rows, scene, scene_runs[scene.key], scene_animation[scene.key], runs)
     print(markdown(rows))
     os.makedirs(os.path.dirname(os.path.abspath(args.results)), exist_ok=True)
     with open(args.results, "w") as f:
         json.dump({"quick": args.quick, "runs": args.runs, "draws_per_run": args.draws, "idle_s": args.idle,
                    "reference": bench.reference, "figures": rows,
-                   "samples": {"program": runs, "floors": floors, "animation": animation, "starts": starts}},
+                   "samples": {"program": runs, "floors": floors, "animation": animation, "starts": starts,
+                               "scenes": {key: {"program": scene_runs[key], "animation": scene_animation[key]}
+                                          for key in scene_runs}}},
                   f, indent=1)
     print(f"results: {args.results}", file=sys.stderr)
 
