@@ -8,6 +8,15 @@ it is mapped. The program's own clock is never read. Each run starts the floors 
 one after the other, so that every figure and its floor are measured under the same load; the animation
 floor runs after each timed draw, while the program waits idle.
 
+Besides the local desktop (1024x768 at 100 %) the draws run on two more, each with its own Xvfb and
+openbox and its animation floor in the same run: 3840x2160 at 200 % (QT_SCALE_FACTOR=2), and the X
+server reached over TCP through a proxy that passes every chunk on 10 ms later each way. Inside the
+program and the floor, bench/x_counter.cpp (LD_PRELOAD) stamps every wait for an X reply and every
+batch of requests written; a draw's replies are counted from the charm's first shake move to the slip at
+rest, by phase (shake, bean, fireworks, rise: split where the bean maps, where it unmaps and where the
+slip maps, as the listener saw them), and its requests are divided by the visible changes of its
+windows the listener saw meanwhile (each map, unmap and move).
+
 Prints a table and writes every figure and the raw samples as JSON. Figures never fail the run; only a
 crash or a hang of the programs measured does."""
 

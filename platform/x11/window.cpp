@@ -44,11 +44,10 @@ Window::Window(Connection& connection, const WindowOptions& options, Rect geomet
   id_ = xcb_generate_id(c);
   std::uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
   std::vector<std::uint32_t> values{0, 0, overrideRedirect_ ? 1u : 0u};
-  std::uint32_t events = 0;
-  if (options.takesInput) events |= XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
+  if (options.takesInput) eventMask_ |= XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
   // A managed window hears when the window manager takes it off the screen (minimised).
-  if (!overrideRedirect_) events |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-  values.push_back(events);
+  if (!overrideRedirect_) eventMask_ |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  values.push_back(eventMask_);
   if (transparentOutside_) {
     mask |= XCB_CW_COLORMAP;
     values.push_back(connection_.argbColormap());
@@ -75,7 +74,7 @@ Window::Window(Connection& connection, const WindowOptions& options, Rect geomet
   SetCardinals(c, id_, connection_.atom(Atom::NetWmPid), XCB_ATOM_CARDINAL, pid);
   const std::uint32_t protocols[] = {connection_.atom(Atom::WmDeleteWindow)};
   SetCardinals(c, id_, connection_.atom(Atom::WmProtocols), XCB_ATOM_ATOM, protocols);
-  if (!overrideRedirect_) {
+  {  // what a window manager reads, also for a window that may be handed to one later
     constexpr std::uint32_t kDecorationsFlag = 2;
     const std::uint32_t motif[] = {kDecorationsFlag, 0, 0, 0, 0};  // no decorations at all
     SetCardinals(c, id_, connection_.atom(Atom::MotifWmHints), connection_.atom(Atom::MotifWmHints), motif);
@@ -83,9 +82,9 @@ Window::Window(Connection& connection, const WindowOptions& options, Rect geomet
     SetCardinals(c, id_, connection_.atom(Atom::NetWmWindowType), XCB_ATOM_ATOM, type);
     const std::uint32_t userTime[] = {0};  // shown without taking the focus
     SetCardinals(c, id_, connection_.atom(Atom::NetWmUserTime), XCB_ATOM_CARDINAL, userTime);
+    // It takes no keyboard: a press on it leaves the focus where it was (on a modal dialog).
     constexpr std::uint32_t kInputHint = 1;
-    const std::uint32_t hints[9] = {kInputHint,
-                                    0};  // takes no keyboard: a press leaves the focus where it was
+    const std::uint32_t hints[9] = {kInputHint, 0};
     SetCardinals(c, id_, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, hints);
   }
   if (!options.takesInput) {
@@ -166,6 +165,21 @@ void Window::unmap() {
 void Window::mapAgain() const {
   xcb_connection_t* c = connection_.raw();
   if (c != nullptr && mapped_ && !overrideRedirect_) xcb_map_window(c, id_);
+}
+
+void Window::placeItself(bool itself, bool above) {
+  if (itself == overrideRedirect_) return;
+  const bool wasMapped = mapped_;
+  unmap();
+  overrideRedirect_ = itself;
+  if (xcb_connection_t* c = connection_.raw()) {
+    // A managed window hears when the window manager takes it off the screen.
+    if (!itself) eventMask_ |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const std::uint32_t values[] = {itself ? 1u : 0u, eventMask_};
+    xcb_change_window_attributes(c, id_, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    writeSizeHints();
+  }
+  if (wasMapped) map(above);
 }
 
 void Window::raise() const {
