@@ -101,6 +101,14 @@ void DropNoFontSizeWarnings(QtMsgType type, const QMessageLogContext& context, c
   if (g_beforeNoFonts != nullptr) g_beforeNoFonts(type, context, message);
 }
 
+// Qt lists fontconfig's generic families (Sans Serif ...) even when they stand for no font.
+bool NoFontAtAll() {
+  const FcPtr<FcPattern> any(FcPatternCreate());
+  const FcPtr<FcObjectSet> family(FcObjectSetBuild(FC_FAMILY, nullptr));
+  const FcPtr<FcFontSet> fonts(FcFontList(nullptr, any.get(), family.get()));
+  return fonts && fonts->nfont == 0;
+}
+
 }  // namespace
 
 bool InstallFontSubstitutions() {
@@ -117,7 +125,7 @@ bool InstallFontSubstitutions() {
       {{"ＭＳ Ｐ明朝", "MS PMincho"}, pMincho + mincho, "serif"},
   };
   const QStringList families = QFontDatabase::families();
-  if (families.isEmpty() && g_beforeNoFonts == nullptr)
+  if (g_beforeNoFonts == nullptr && NoFontAtAll())
     g_beforeNoFonts = qInstallMessageHandler(DropNoFontSizeWarnings);
   bool allFound = true;
   for (const Substitution& s : table) {
