@@ -24,17 +24,24 @@ TEST(EchoedText, KeepsPlainTextAndEscapesWhatWouldBreakTheLine) {
   for (const auto& [raw, echoed] : cases) EXPECT_EQ(Echoed(raw), echoed) << raw;
 }
 
+// What Echoed gives for input cut after `shown` of `total` bytes.
+std::string CutShort(const std::string& shown, std::size_t total) {
+  std::string expected = "'";
+  expected.append(shown).append("...' (").append(std::to_string(total)).append(" bytes)");
+  return expected;
+}
+
 TEST(EchoedText, CutsLongInputShortAndSaysHowLongItWas) {
-  EXPECT_EQ(Echoed(std::string(kEchoedCharacters, 'x')), "'" + std::string(kEchoedCharacters, 'x') + "'");
-  const std::string huge(200 * 1024, 'x');
-  EXPECT_EQ(Echoed(huge), "'" + std::string(kEchoedCharacters, 'x') + "...' (204800 bytes)");
+  const std::string most(kEchoedCharacters, 'x');
+  EXPECT_EQ(Echoed(most), "'" + most + "'");
+  EXPECT_EQ(Echoed(std::string(200 * 1024, 'x')), CutShort(most, 204800));
   // Cut between characters, never inside one; an escape counts as one character.
   std::string kana;
   for (std::size_t i = 0; i <= kEchoedCharacters; ++i) kana += "あ";
-  EXPECT_EQ(Echoed(kana),
-            "'" + kana.substr(0, 3 * kEchoedCharacters) + "...' (" + std::to_string(kana.size()) + " bytes)");
-  EXPECT_EQ(Echoed(std::string(kEchoedCharacters + 1, '\n')).size(),
-            2 * kEchoedCharacters + std::string("''... (61 bytes)").size());
+  EXPECT_EQ(Echoed(kana), CutShort(kana.substr(0, 3 * kEchoedCharacters), kana.size()));
+  std::string escapes;
+  for (std::size_t i = 0; i < kEchoedCharacters; ++i) escapes += "\\n";
+  EXPECT_EQ(Echoed(std::string(kEchoedCharacters + 1, '\n')), CutShort(escapes, kEchoedCharacters + 1));
 }
 
 }  // namespace
