@@ -36,7 +36,7 @@ extern "C" void OnShutdownOverdue(int) {
   fallback.sa_handler = SIG_DFL;
   sigaction(g_catch.asked, &fallback, nullptr);
   raise(g_catch.asked);
-  _exit(1);  // a signal whose default action is not to end (impossible for these): end all the same
+  _exit(1);  // the signal blocked on the thread that took the alarm: end all the same
 }
 
 // The watch on the shutdown: SIGALRM, which nothing else in the program uses, once the time is over.
