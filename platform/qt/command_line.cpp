@@ -2,24 +2,35 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
+
+#include "platform/common/echoed_text.h"
 
 namespace zumbelo::platform::qt {
 
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr char kName[] = "zumbelo";
 
-// The options QGuiApplication, QApplication and the xcb platform read, without their leading dash.
-constexpr auto kQtOptionsWithValue =
-    std::to_array<std::string_view>({"platform", "platformpluginpath", "platformtheme", "plugin",
-                                     "qwindowgeometry", "qwindowicon", "qwindowtitle", "display", "geometry",
-                                     "name", "title", "visual", "session", "style", "stylesheet", "dialogs"});
-constexpr auto kQtFlags =
-    std::to_array<std::string_view>({"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"});
+// The Qt options passed on, without their leading dash.
+constexpr auto kPassedWithValue =
+    std::to_array<std::string_view>({"display", "style", "platform", "platformtheme", "session", "name"});
+constexpr auto kPassedFlags = std::to_array<std::string_view>({"reverse"});
+// Qt's other options, refused by name so that the message can say why.
+constexpr auto kQtsOthers = std::to_array<std::string_view>(
+    {"platformpluginpath", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle", "geometry", "title",
+     "visual", "stylesheet", "dialogs", "widgetcount", "nograb", "dograb", "sync", "testability",
+     "qmljsdebugger"});
 
 bool Contains(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // Qt takes its options with one dash or two.
@@ -29,54 +40,66 @@ std::string_view WithoutDashes(std::string_view arg) {
   return {};
 }
 
-std::string ProgramName(std::span<const char* const> argv) {
-  const std::string path = argv.empty() || argv[0] == nullptr ? "zumbelo" : argv[0];
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string Listed(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return list;
 }
 
-void PrintHelp(std::ostream& out, const std::string& name) {
-  out << "Usage: " << name << " [--help | --version] [QT_OPTION...]\n"
+void PrintHelp(std::ostream& out) {
+  out << "Usage: " << kName << " [--help | --version] [QT_OPTION...]\n"
       << "A fortune-slip charm for the desktop: a small wooden tablet stands above the taskbar.\n"
       << "Press it with the right mouse button and pick what to divine; drag it with the left one.\n"
       << "\n"
       << "  --help               show this help and exit\n"
       << "  --version            show the version and exit\n"
       << "\n"
-      << "Qt's own options, such as -display DISPLAY and -style NAME, are passed on to Qt.\n"
-      << "It always runs on X11 (XWayland on a Wayland session), whatever -platform asks.\n";
+      << "The Qt options it passes on:\n"
+      << "  -display DISPLAY     the X display to run on, instead of DISPLAY\n"
+      << "  -style NAME          the widget style of its menu and dialog\n"
+      << "  -platformtheme NAME  the platform theme Qt follows\n"
+      << "  -reverse             lay its menu and dialog out right to left\n"
+      << "  -name NAME           the name its windows give the window manager\n"
+      << "  -session ID          what a session manager passes when it restarts the program\n"
+      << "  -platform NAME       accepted, but it always runs on X11 (XWayland on a Wayland session)\n";
 }
 
 }  // namespace
 
 CommandLineOutcome ReadCommandLine(std::span<const char* const> argv, std::string_view version,
-                                   std::ostream& out, std::ostream& err) {
-  const std::string name = ProgramName(argv);
+                                   const std::vector<std::string>& styles, std::ostream& out,
+                                   std::ostream& err) {
   const auto fail = [&](const std::string& message) {
-    err << name << ": " << message << " (try '" << name << " --help')\n";
+    err << kName << ": " << message << " (try '" << kName << " --help')\n";
     return CommandLineOutcome{kUsageError};
   };
   for (std::size_t i = 1; i < argv.size() && argv[i] != nullptr; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
-      PrintHelp(out, name);
+      PrintHelp(out);
       return {0};
     }
     if (arg == "--version") {
-      out << name << " " << version << "\n";
+      out << kName << " " << version << "\n";
       return {0};
     }
     const std::string_view option = WithoutDashes(arg);
-    if (Contains(kQtFlags, option)) continue;
-    if (Contains(kQtOptionsWithValue, option)) {
-      if (i + 1 >= argv.size() || argv[i + 1] == nullptr) {
-        return fail("option '" + std::string(arg) + "' needs a value");
+    if (Contains(kPassedFlags, option)) continue;
+    if (Contains(kPassedWithValue, option)) {
+      // A value that looks like an option is one forgotten: Qt would read it as that option.
+      const bool hasValue = i + 1 < argv.size() && argv[i + 1] != nullptr && *argv[i + 1] != '\0';
+      if (!hasValue || *argv[i + 1] == '-') return fail("option " + Echoed(arg) + " needs a value");
+      const std::string_view value = argv[++i];
+      if (option == "style" && std::none_of(styles.begin(), styles.end(), [&](const std::string& style) {
+            return SameIgnoringCase(style, value);
+          })) {
+        return fail("no style " + Echoed(value) + " here; the styles are " + Listed(styles));
       }
-      ++i;
       continue;
     }
-    if (arg.starts_with("-")) return fail("unknown option '" + std::string(arg) + "'");
-    return fail("unexpected argument '" + std::string(arg) + "'");
+    if (Contains(kQtsOthers, option)) return fail("Qt's option " + Echoed(arg) + " is not passed on to Qt");
+    if (arg.starts_with("-")) return fail("unknown option " + Echoed(arg));
+    return fail("unexpected argument " + Echoed(arg));
   }
   return {};
 }

@@ -1,16 +1,22 @@
-// The program's command line: --help and --version, and Qt's own options passed on untouched.
+// The program's command line: --help and --version, and the few Qt options a desktop user may want.
 //
 // Implemented:
-// - --help and --version print to the output stream; the program then ends with status 0
-// - Qt's options (-display NAME, -platform NAME, -style NAME, -reverse ... with one or two dashes) are
-//   recognised so they can reach QApplication; Qt itself reads them
-// - anything else is one line on the error stream and status 2, before a display is opened
+// - --help and --version print to the output stream; the program then ends with status 0 (main turns a
+//   failed write of them into status 1)
+// - the Qt options it passes on, with one or two dashes: -display NAME, -style NAME (one of the styles
+//   installed), -platform NAME, -platformtheme NAME, -session ID (a session manager's restart),
+//   -name NAME and -reverse; Qt itself reads them. Qt's other options (debugging aids, plugin paths,
+//   style sheets read whole into memory) are refused, as is anything else
+// - a refusal is one line on the error stream and status 2, before a display is opened; what it repeats
+//   of the arguments is quoted and cut short
 #pragma once
 
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zumbelo::platform::qt {
 
@@ -19,8 +25,10 @@ struct CommandLineOutcome {
   std::optional<int> exitStatus;  // empty: start the program
 };
 
-// Reads argv (argv[0] is the program's name); prints the help, the version or an error.
+// Reads argv (argv[0] is the program's path); prints the help, the version or an error. `styles` are the
+// names -style may give, matched regardless of case.
 CommandLineOutcome ReadCommandLine(std::span<const char* const> argv, std::string_view version,
-                                   std::ostream& out, std::ostream& err);
+                                   const std::vector<std::string>& styles, std::ostream& out,
+                                   std::ostream& err);
 
 }  // namespace zumbelo::platform::qt

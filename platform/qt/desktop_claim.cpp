@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/echoed_text.h"
+#include "platform/qt/screen_check.h"
+
 namespace zumbelo::platform::qt {
 
 namespace {
@@ -50,10 +53,10 @@ void SayOverridden(const char* where) {
 
 void ChooseX11Platform(int argc, char** argv) {
   if (const int value = OptionValue(argc, argv, "platform"); value != 0 && !IsX11(argv[value])) {
-    SayOverridden(("-platform " + std::string(argv[value])).c_str());
+    SayOverridden(("-platform " + Echoed(argv[value])).c_str());
     argv[value] = kX11;
   } else if (const QByteArray asked = qgetenv("QT_QPA_PLATFORM"); !asked.isEmpty() && !IsX11(asked)) {
-    SayOverridden(("QT_QPA_PLATFORM=" + asked).constData());
+    SayOverridden(("QT_QPA_PLATFORM=" + Echoed(asked.toStdString())).c_str());
   }
   qputenv("QT_QPA_PLATFORM", kX11);
   // With more than one monitor Qt leaves panels out of each monitor's free area unless it may read the
@@ -64,15 +67,26 @@ void ChooseX11Platform(int argc, char** argv) {
 
 DesktopClaim::DesktopClaim(int argc, char** argv) {
   const int named = OptionValue(argc, argv, "display");
-  connection_ = xcb_connect(named != 0 ? argv[named] : nullptr, nullptr);
+  const QByteArray display = named != 0 ? QByteArray(argv[named]) : qgetenv("DISPLAY");
+  int screenNumber = 0;
+  connection_ = xcb_connect(named != 0 ? argv[named] : nullptr, &screenNumber);
   if (xcb_connection_has_error(connection_) != 0) {
-    const QByteArray display = named != 0 ? QByteArray(argv[named]) : qgetenv("DISPLAY");
-    std::fprintf(stderr, "zumbelo: needs an X11 or XWayland display, and %s\n",
-                 display.isEmpty() ? "DISPLAY is not set" : ("cannot open DISPLAY " + display).constData());
+    const std::string why =
+        display.isEmpty() ? "DISPLAY is not set"
+        : xcb_connection_has_error(connection_) == XCB_CONN_CLOSED_INVALID_SCREEN
+            ? "DISPLAY " + Echoed(display.toStdString()) + " names a screen that server lacks"
+            : "cannot open DISPLAY " + Echoed(display.toStdString());
+    std::fprintf(stderr, "zumbelo: needs an X11 or XWayland display, and %s\n", why.c_str());
     refusal_ = 1;
     return;
   }
-  if (!takeSelection()) {
+  const ScreenCheck check = CheckScreen(connection_, screenNumber, Echoed(display.toStdString()));
+  if (check.screen == nullptr) {
+    std::fprintf(stderr, "zumbelo: %s\n", check.problem.c_str());
+    refusal_ = 1;
+    return;
+  }
+  if (!takeSelection(*check.screen)) {
     std::fprintf(stderr, "zumbelo: already running on this display; leaving that one as it is\n");
     refusal_ = 0;
   }
@@ -82,15 +96,14 @@ DesktopClaim::~DesktopClaim() {
   if (connection_ != nullptr) xcb_disconnect(connection_);
 }
 
-bool DesktopClaim::takeSelection() {
+bool DesktopClaim::takeSelection(const xcb_screen_t& screen) {
   const auto atomCookie = xcb_intern_atom(
       connection_, 0, static_cast<std::uint16_t>(std::strlen(kInstanceSelection)), kInstanceSelection);
   const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection_, atomCookie, nullptr));
   if (!atom) return true;  // a server that cannot answer this cannot tell either
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
   // The selection needs a window to own it: a never mapped, input-only one.
   const xcb_window_t owner = xcb_generate_id(connection_);
-  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, owner, screen->root, -1, -1, 1, 1, 0,
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, owner, screen.root, -1, -1, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
   // Two programs starting at once must not both see the selection free.
   xcb_grab_server(connection_);

@@ -7,7 +7,8 @@
 //   stderr when the session (QT_QPA_PLATFORM) or the command line (-platform) asked for another
 // - the display is the one -display names, else DISPLAY; with several monitors, their free areas from
 //   the window manager's work area
-// - no X display: one line on stderr and exit status 1, before Qt would abort
+// - no X display, a screen the server lacks (":0.1" on a server of one screen), or a screen of too few
+//   colours: one line on stderr and exit status 1, before Qt would abort or draw nothing
 // - one instance a display: the first holds an X selection for as long as it runs; a second start finds
 //   it held, says so on stderr and ends with status 0, leaving the first alone
 #pragma once
@@ -15,6 +16,7 @@
 #include <optional>
 
 struct xcb_connection_t;
+struct xcb_screen_t;
 
 namespace zumbelo::platform::qt {
 
@@ -34,7 +36,7 @@ class DesktopClaim {
   std::optional<int> refusal() const { return refusal_; }
 
  private:
-  bool takeSelection();
+  bool takeSelection(const xcb_screen_t& screen);
 
   xcb_connection_t* connection_ = nullptr;
   std::optional<int> refusal_;

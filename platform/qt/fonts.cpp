@@ -93,6 +93,23 @@ QString Resolved(const QString& face, const char* generic, const QStringList& fa
   return QtFamilyOf(font.get(), families);
 }
 
+// With no font at all Qt draws with a stand-in that has no point size, and its Fusion style warns of
+// that on every menu item it paints. The notice said it once; these are dropped.
+QtMessageHandler g_beforeNoFonts = nullptr;
+
+void DropNoFontSizeWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QStringLiteral("QFont::setPointSize"))) return;
+  if (g_beforeNoFonts != nullptr) g_beforeNoFonts(type, context, message);
+}
+
+// Qt lists fontconfig's generic families (Sans Serif ...) even when they stand for no font.
+bool NoFontAtAll() {
+  const FcPtr<FcPattern> any(FcPatternCreate());
+  const FcPtr<FcObjectSet> family(FcObjectSetBuild(FC_FAMILY, nullptr));
+  const FcPtr<FcFontSet> fonts(FcFontList(nullptr, any.get(), family.get()));
+  return fonts && fonts->nfont == 0;
+}
+
 }  // namespace
 
 bool InstallFontSubstitutions() {
@@ -109,6 +126,8 @@ bool InstallFontSubstitutions() {
       {{"ＭＳ Ｐ明朝", "MS PMincho"}, pMincho + mincho, "serif"},
   };
   const QStringList families = QFontDatabase::families();
+  if (g_beforeNoFonts == nullptr && NoFontAtAll())
+    g_beforeNoFonts = qInstallMessageHandler(DropNoFontSizeWarnings);
   bool allFound = true;
   for (const Substitution& s : table) {
     QStringList installed = Installed(s.candidates, families);

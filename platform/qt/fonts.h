@@ -5,7 +5,8 @@
 // - substitutions for the Gothic, Mincho and serif faces, to the installed candidates (IPA fonts, then
 //   Noto CJK and others) found through fontconfig by any of their names, whatever the locale lists them
 //   as; with none installed, to what fontconfig picks for Japanese in that style
-// - with no face that has the Japanese glyphs, one line on stderr naming the packages that bring them
+// - with no face that has the Japanese glyphs, one line on stderr naming the packages that bring them;
+//   with no font at all, also nothing more: Qt's warnings of the stand-in's missing size are dropped
 // - a FontSpec as a QFont with the pixel size Windows gives the point size at the screen's DPI, rendered
 //   for its size (small_text.h)
 // - the menu face: the slip's Gothic at 9 points, so that a draw maps one font file, not two

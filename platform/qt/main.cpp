@@ -1,30 +1,60 @@
-// The zumbelo program: the scene on the Linux desktop. Its command line has --help and --version;
-// Qt's own options (-display, -platform ...) go on to Qt.
+// The zumbelo program: the scene on the Linux desktop. Its command line has --help and --version, and
+// passes a few of Qt's own options (-display, -style ...) on to Qt.
 #include <QApplication>
+#include <QStyleFactory>
+#include <exception>
 #include <iostream>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "platform/common/output_check.h"
 #include "platform/qt/command_line.h"
+#include "platform/qt/descriptor_limit.h"
 #include "platform/qt/desktop_claim.h"
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/quit_signals.h"
 #include "shapes/pictures/pictures.h"
 
-int main(int argc, char** argv) {
-  zumbelo::platform::qt::CatchQuitSignals();  // a quit signal from here on goes through the shutdown
-  const auto outcome = zumbelo::platform::qt::ReadCommandLine(
-      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), ZUMBELO_VERSION, std::cout,
-      std::cerr);
-  if (outcome.exitStatus) return *outcome.exitStatus;
-  zumbelo::platform::qt::ChooseX11Platform(argc, argv);
-  const zumbelo::platform::qt::DesktopClaim claim(argc, argv);
+namespace {
+
+std::vector<std::string> InstalledStyles() {
+  std::vector<std::string> styles;
+  for (const QString& key : QStyleFactory::keys()) styles.push_back(key.toStdString());
+  return styles;
+}
+
+int Run(int argc, char** argv) {
+  namespace qt = zumbelo::platform::qt;
+  qt::CatchQuitSignals();  // a quit signal from here on goes through the shutdown
+  const auto outcome = qt::ReadCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)),
+                                           ZUMBELO_VERSION, InstalledStyles(), std::cout, std::cerr);
+  if (outcome.exitStatus) return zumbelo::platform::StatusAfterOutput("zumbelo", *outcome.exitStatus);
+  qt::ChooseX11Platform(argc, argv);
+  const qt::DesktopClaim claim(argc, argv);
   if (const auto status = claim.refusal()) return *status;
-  zumbelo::platform::qt::PrepareApplication();
+  qt::PrepareApplication();
   QApplication application(argc, argv);
-  zumbelo::platform::qt::InstallWindowIcon(zumbelo::ProgramIcon());
-  zumbelo::platform::qt::QtPlatform platform;
+  qt::InstallWindowIcon(zumbelo::ProgramIcon());
+  qt::QtPlatform platform;
   zumbelo::Program program(platform);
   return platform.run(program);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // First of all, before anything takes a descriptor it could not do without.
+  if (const auto tooFew = zumbelo::platform::qt::EnsureDescriptors()) {
+    std::cerr << "zumbelo: " << *tooFew << '\n';
+    return 1;
+  }
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& failure) {
+    std::cerr << "zumbelo: " << failure.what() << '\n';
+    return 1;
+  }
 }

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr std::size_t kSignalCount = std::size(kSignals);
+// How long the shutdown a signal asked for may take. It takes milliseconds; one stuck (an X server that
+// stopped answering) is ended when this is over, by the signal itself.
+constexpr unsigned kShutdownSeconds = 5;
 
 // What the signal handler reaches, and so has to be reachable without an object: the pipe's write
 // end and which signals it caught. Filled by CatchQuitSignals, emptied when QuitSignals goes.
@@ -21,11 +24,32 @@ struct Catch {
   int readFd = -1;
   int writeFd = -1;
   bool caught[kSignalCount] = {};
+  volatile sig_atomic_t asked = 0;  // the signal whose shutdown runs
   struct sigaction previous[kSignalCount] = {};
 };
 Catch g_catch;
 
-extern "C" void OnQuitSignal(int) {
+extern "C" void OnShutdownOverdue(int) {
+  constexpr char kLine[] = "zumbelo: its shutdown did not end in time; ending at once\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(g_catch.asked, &fallback, nullptr);
+  raise(g_catch.asked);
+  _exit(1);  // the signal blocked on the thread that took the alarm: end all the same
+}
+
+// The watch on the shutdown: SIGALRM, which nothing else in the program uses, once the time is over.
+void WatchShutdown(int signal) {
+  g_catch.asked = signal;
+  struct sigaction overdue {};
+  overdue.sa_handler = OnShutdownOverdue;
+  sigemptyset(&overdue.sa_mask);
+  sigaction(SIGALRM, &overdue, nullptr);
+  alarm(kShutdownSeconds);
+}
+
+extern "C" void OnQuitSignal(int signal) {
   const int savedErrno = errno;
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -33,6 +57,7 @@ extern "C" void OnQuitSignal(int) {
     if (g_catch.caught[i]) sigaction(kSignals[i], &fallback, nullptr);
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(g_catch.writeFd, &byte, 1);
+  if (g_catch.asked == 0) WatchShutdown(signal);
   errno = savedErrno;
 }
 
@@ -65,6 +90,10 @@ QuitSignals::QuitSignals(std::function<void()> onQuit) : onQuit_(std::move(onQui
 QuitSignals::~QuitSignals() {
   for (std::size_t i = 0; i < kSignalCount; ++i)
     if (g_catch.caught[i]) sigaction(kSignals[i], &g_catch.previous[i], nullptr);
+  if (g_catch.asked != 0) {  // the shutdown ended after all: no watch on it any longer
+    alarm(0);
+    std::signal(SIGALRM, SIG_DFL);
+  }
   notifier_.reset();
   close(g_catch.readFd);
   close(g_catch.writeFd);

@@ -9,7 +9,9 @@
 // - an "ignore" the program inherited for SIGHUP (nohup, a terminal multiplexer) is kept: the program
 //   then outlives its terminal as asked
 // - the handler puts the default action back for the signals it caught, so a second signal ends the
-//   process at once even if the first one's shutdown hangs
+//   process at once even if the first one's shutdown hangs; and the first one ends it too, five
+//   seconds on, when the shutdown it asked for is stuck (on an X server that stopped answering, on a
+//   resource the system would not give): one line on stderr, then the signal's own ending
 // - the handlers found at the catch are restored when the QuitSignals object goes
 #pragma once
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/common/echoed_text.h"
+
 namespace zumbelo::platform::sim {
 
 namespace {
@@ -191,10 +193,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   static const std::set<std::string> known{"--screen", "--tpp",  "--metrics", "--drag-full-windows",
                                            "--rnd",    "--seed", "--glyph",   "--fail"};
   for (; i < args.size() && args[i].starts_with("--"); ++i) {
+    if (args[i] == "--help") return {std::nullopt, "", Request::Help};
+    if (args[i] == "--version") return {std::nullopt, "", Request::Version};
     std::string name = args[i];
     std::string value;
     const auto eq = name.find('=');
-    if (!known.contains(name.substr(0, eq))) return {std::nullopt, "unknown option " + name.substr(0, eq)};
+    if (!known.contains(name.substr(0, eq)))
+      return {std::nullopt, "unknown option " + Echoed(name.substr(0, eq))};
     if (eq != std::string::npos) {
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
@@ -207,7 +212,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   for (; i < args.size(); ++i) {
     auto action = ParseAction(args[i]);
-    if (!action) return {std::nullopt, "unknown action " + args[i]};
+    if (!action) return {std::nullopt, "unknown action " + Echoed(args[i])};
     cl.actions.push_back(*action);
   }
   return {cl, ""};

@@ -39,10 +39,15 @@ struct CommandLine {
   std::vector<Action> actions;
 };
 
-// Parses zumbelo-sim's arguments. Gives an error message instead when an option or action is bad.
+// What the tool is asked for instead of a run.
+enum class Request { Run, Help, Version };
+
+// Parses zumbelo-sim's arguments. Gives an error message instead when an option or action is bad (what it
+// repeats of them quoted and cut short), or the request for the help or the version.
 struct ParseResult {
   std::optional<CommandLine> commandLine;
   std::string error;
+  Request request = Request::Run;
 };
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 

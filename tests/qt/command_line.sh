@@ -9,10 +9,29 @@ out=$("$program" --version 2>/dev/null) || fail "--version ended with $?"
 [[ $out =~ ^zumbelo\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
 "$program" --help | grep -q -- '--version' || fail "--help does not list --version"
 
-err=$("$program" --no-such-option 2>&1 >/dev/null)
-status=$?
-[[ $status -eq 2 ]] || fail "an unknown option ended with $status, not 2"
-[[ $(wc -l <<<"$err") -eq 1 ]] || fail "an unknown option printed more than one line: $err"
+# A refusal is status 2 and one short line, whatever the argument holds (up to the 128 KiB the system
+# lets one argument have); none waits for a display.
+long=$(head -c 120000 /dev/zero | tr '\0' x)
+for args in "--no-such-option" "-stylesheet /dev/zero" "-platformpluginpath /tmp" "-sync" \
+            $'--bad\noption' $'two\nlines' $'\e[2Jbogus' "$long" "-style $long"; do
+  read -ra argv <<<"${args//$'\n'/$'\a'}"
+  argv=("${argv[@]//$'\a'/$'\n'}")
+  err=$(env -u DISPLAY timeout 10 "$program" "${argv[@]}" 2>&1 >/dev/null)
+  status=$?
+  shown=${args:0:40}
+  [[ $status -eq 2 ]] || fail "${shown@Q} ended with $status, not 2: ${err:0:200}"
+  [[ $(wc -l <<<"$err") -eq 1 ]] || fail "${shown@Q} printed more than one line: ${err:0:400}"
+  ((${#err} <= 200)) || fail "${shown@Q} printed a line of ${#err} bytes"
+  [[ $err != *[[:cntrl:]]* ]] || fail "${shown@Q} printed control characters: ${err@Q}"
+done
+
+# The help and the version that could not be written are a failure, said, as with any GNU program.
+for option in --help --version; do
+  err=$("$program" "$option" 2>&1 >/dev/full)
+  status=$?
+  [[ $status -eq 1 ]] || fail "$option to a full disk ended with $status, not 1"
+  [[ $err == "zumbelo: write error: No space left on device" ]] || fail "$option to a full disk said '$err'"
+done
 
 # -display is honoured: the program names the display it could not open.
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" -display :no-such-display 2>&1)

@@ -19,8 +19,16 @@ Read ReadArgs(std::vector<const char*> args) {
   args.insert(args.begin(), "/usr/bin/zumbelo");
   std::ostringstream out;
   std::ostringstream err;
-  const CommandLineOutcome outcome = ReadCommandLine(args, "1.2.3", out, err);
+  const CommandLineOutcome outcome = ReadCommandLine(args, "1.2.3", {"Windows", "Fusion"}, out, err);
   return {outcome, out.str(), err.str()};
+}
+
+TEST(CommandLine, ALongArgumentIsCutShortInTheMessage) {
+  const std::string huge(200 * 1024, 'x');
+  const Read read = ReadArgs({huge.c_str()});
+  EXPECT_EQ(read.outcome.exitStatus, 2);
+  EXPECT_LT(read.err.size(), 200u) << read.err.substr(0, 300);
+  EXPECT_NE(read.err.find("(204800 bytes)"), std::string::npos) << read.err.substr(0, 300);
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
@@ -46,7 +54,8 @@ TEST(CommandLine, QtOptionsStartTheProgram) {
       {"--display", ":3"},
       {"-platform", "offscreen"},
       {"-platform", "xcb", "-reverse", "-style", "Fusion"},
-      {"-sync"},
+      {"--style", "fusion"},
+      {"-platformtheme", "gtk3", "-name", "charm", "-session", "10d3f1a2b"},
   };
   for (const auto& args : cases) {
     const Read read = ReadArgs(args);
@@ -62,6 +71,20 @@ TEST(CommandLine, AnythingElseIsOneLineOnStderrAndStatusTwo) {
       {{"fortune.txt"}, "zumbelo: unexpected argument 'fortune.txt' (try 'zumbelo --help')\n"},
       {{"-display"}, "zumbelo: option '-display' needs a value (try 'zumbelo --help')\n"},
       {{"-platform", "xcb", "extra"}, "zumbelo: unexpected argument 'extra' (try 'zumbelo --help')\n"},
+      {{"-display", "-style", "Fusion"}, "zumbelo: option '-display' needs a value (try 'zumbelo --help')\n"},
+      {{"-display", ""}, "zumbelo: option '-display' needs a value (try 'zumbelo --help')\n"},
+      // Qt's options for debugging, plugins and files it would read whole: not a desktop user's
+      {{"-stylesheet", "/dev/zero"},
+       "zumbelo: Qt's option '-stylesheet' is not passed on to Qt (try 'zumbelo --help')\n"},
+      {{"--platformpluginpath", "/tmp"},
+       "zumbelo: Qt's option '--platformpluginpath' is not passed on to Qt (try 'zumbelo --help')\n"},
+      {{"-sync"}, "zumbelo: Qt's option '-sync' is not passed on to Qt (try 'zumbelo --help')\n"},
+      {{"-nograb"}, "zumbelo: Qt's option '-nograb' is not passed on to Qt (try 'zumbelo --help')\n"},
+      {{"-style", "No\nSuch"},
+       "zumbelo: no style 'No\\nSuch' here; the styles are Windows, Fusion (try 'zumbelo --help')\n"},
+      // What it repeats of an argument stays on one short line.
+      {{"--a\nb"}, "zumbelo: unknown option '--a\\nb' (try 'zumbelo --help')\n"},
+      {{"x\x1b[2J"}, "zumbelo: unexpected argument 'x\\e[2J' (try 'zumbelo --help')\n"},
   };
   for (const auto& [args, message] : cases) {
     const Read read = ReadArgs(args);

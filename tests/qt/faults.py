@@ -11,6 +11,7 @@ import random
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -249,11 +250,195 @@ def windows_of(desktop, base):
     return count
 
 
+def bare_server(*screens):
+    """An X server with the given screens (WxHxDEPTH each) and nothing on it, as the display name of its
+    first screen; stopped when the generator is closed."""
+    read_fd, write_fd = os.pipe()
+    argv = ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset"]
+    for i, screen in enumerate(screens):
+        argv += ["-screen", str(i), screen]
+    server = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as reader:
+        number = reader.readline().strip()
+    try:
+        if not number:
+            raise Failure(f"Xvfb {' '.join(screens)} did not start")
+        yield f":{number}"
+    finally:
+        server.kill()
+        server.wait()
+
+
+def refused(argv, env, what, said):
+    """The program ends at once with status 1 and the one line that says why."""
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        returned = process.wait(timeout=PROMPTLY * 2)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise Failure(f"{what}: the program did not end")
+    errors = process.stderr.read().decode(errors="replace")
+    expect(returned == 1, f"{what}: the program ended with {returned}, not 1: {errors!r}")
+    expect(errors.count("\n") == 1 and errors.startswith("zumbelo: ") and said in errors,
+           f"{what}: the program said {errors!r}")
+
+
+def runs_on(program_path, env, what, screen=0):
+    """The program shows its charm on that screen of the display and says nothing; SIGTERM ends it."""
+    from Xlib import display as xdisplay
+    with open(os.devnull, "w") as devnull, subprocess.Popen([program_path], env=env, stdout=devnull,
+                                                           stderr=subprocess.PIPE) as process:
+        x = xdisplay.Display(env["DISPLAY"].rsplit(".", 1)[0])
+
+        def charm():
+            if process.poll() is not None:
+                raise Failure(f"{what}: the program ended: {process.stderr.read().decode()!r}")
+            pending = [x.screen(screen).root]
+            while pending:
+                try:
+                    for child in pending.pop().query_tree().children:
+                        role = child.get_full_property(x.intern_atom("WM_WINDOW_ROLE"), X.AnyPropertyType)
+                        if role is not None and role.value == b"frmHand":
+                            return child.get_attributes().map_state == X.IsViewable
+                        pending.append(child)
+                except error.BadWindow:
+                    pass  # gone while looked at
+            return False
+
+        wait_for(f"{what}: the charm", charm)
+        process.send_signal(signal.SIGTERM)
+        try:
+            returned = process.wait(timeout=PROMPTLY)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise Failure(f"{what}: the program did not end")
+        errors = process.stderr.read().decode(errors="replace")
+        expect(returned == 0 and errors == "", f"{what}: the program ended with {returned}: {errors!r}")
+        x.close()
+
+
+def odd_displays(program_path, artifacts, rng):
+    """A display name whose screen the server lacks, and a screen of 256 colours, end the program at once
+    with status 1 and one line naming the display; fifteen and sixteen bits draw, and so does a second
+    screen that is there."""
+    with tempfile.TemporaryDirectory(prefix="zumbelo-xdg-") as runtime_dir:  # 0700, as Qt wants it
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        on_odd_displays(program_path, env)
+
+
+def on_odd_displays(program_path, env):
+    servers = bare_server("1024x768x24")
+    name = next(servers)
+    try:
+        refused([program_path], dict(env, DISPLAY=f"{name}.1"), f"DISPLAY={name}.1", f"'{name}.1'")
+        refused([program_path, "-display", f"{name}.1"], dict(env, DISPLAY=name), f"-display {name}.1",
+                f"'{name}.1'")
+    finally:
+        servers.close()
+    for depth, works in ((8, False), (15, True), (16, True)):
+        servers = bare_server(f"1024x768x{depth}")
+        name = next(servers)
+        try:
+            if works:
+                runs_on(program_path, dict(env, DISPLAY=name), f"at depth {depth}")
+            else:
+                refused([program_path], dict(env, DISPLAY=name), f"at depth {depth}", f"'{name}' shows 8-bit")
+        finally:
+            servers.close()
+    servers = bare_server("1024x768x24", "800x600x24")
+    name = next(servers)
+    try:
+        runs_on(program_path, dict(env, DISPLAY=f"{name}.1"), "on screen 1 of two", screen=1)
+    finally:
+        servers.close()
+
+
+def few_descriptors(program_path, artifacts, rng):
+    """With too few file descriptors to run the program ends at once with status 1 and one line; with a
+    low soft limit it raises the limit and runs; with the least it asks for, a draw runs to its end and
+    a quit signal still ends it."""
+    with Desktop(panel_height=PANEL) as d:
+        for limit in (12, 14, 20):
+            refused(["prlimit", f"--nofile={limit}:{limit}", program_path], d.env, f"ulimit -n {limit}",
+                    "file descriptors")
+        floor_px = to_pixels(floor_line(d))
+        least = 3 + 32  # the three standard streams and the free ones it asks for
+        for soft, hard in ((14, 4096), (least, least)):
+            what = f"a soft limit of {soft}, a hard one of {hard}"
+            p = Program(d, "prlimit", args=(f"--nofile={soft}:{hard}", program_path))
+            slip = d.window_named("frmDish")
+            p.pick_category(rng.randrange(5))
+            wait_for(f"{what}: the draw to end", lambda: d.viewable(slip) and
+                     d.position(slip)[1] + SLIP_HEIGHT_PX == floor_px and not visible(d, "Beans(1)"),
+                     timeout=30, interval=0.01)
+            p.process.send_signal(signal.SIGTERM)
+            errors = ends_cleanly(p, what)
+            expect(errors == "", f"{what}: the program said {errors!r}")
+
+
+def stuck_shutdown(program_path, artifacts, rng):
+    """The X server stops answering in the middle of a draw (a frozen compositor), then a quit signal
+    comes: the program ends all the same, within a few seconds, either through its shutdown or, where
+    that is stuck on the server, by the signal itself with one line."""
+    grace = 5
+    moments = [0.5] + [rng.uniform(0, DRAW_SECONDS) for _ in range(3)]
+    for moment in moments:
+        sig = rng.choice((signal.SIGTERM, signal.SIGINT, signal.SIGHUP))
+        with Desktop(panel_height=PANEL) as d:
+            p = Program(d, program_path)
+            p.pick_category(rng.randrange(5))
+            time.sleep(moment)
+            server = d.processes[0]
+            server.send_signal(signal.SIGSTOP)
+            try:
+                time.sleep(0.3)
+                p.process.send_signal(sig)
+                what = f"{sig.name} with the X server stopped {moment:.2f} s into a draw"
+                try:
+                    returned = p.process.wait(timeout=grace + PROMPTLY)
+                except subprocess.TimeoutExpired:
+                    p.process.kill()
+                    raise Failure(f"{what}: the program did not end")
+                errors = p.process.stderr.read().decode(errors="replace")
+                if returned != 0:
+                    expect(returned == -sig, f"{what}: the program ended with {returned}: {errors!r}")
+                    expect(errors.endswith("zumbelo: its shutdown did not end in time; ending at once\n"),
+                           f"{what}: the program said {errors!r}")
+            finally:
+                server.send_signal(signal.SIGCONT)
+
+
+def no_fonts(program_path, artifacts, rng):
+    """With no font installed at all, the program says so in one line, and nothing more however often it
+    draws."""
+    with Desktop(panel_height=PANEL) as d:
+        conf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts", "no-fonts.conf")
+        p = Program(d, program_path, env={"FONTCONFIG_FILE": conf})
+        slip = d.window_named("frmDish")
+        floor_px = to_pixels(floor_line(d))
+        for n in range(2):
+            p.pick_category(rng.randrange(5))
+            wait_for(f"draw {n + 1} to end", lambda: d.viewable(slip) and
+                     d.position(slip)[1] + SLIP_HEIGHT_PX == floor_px and not visible(d, "Beans(1)"),
+                     timeout=30, interval=0.01)
+        p.process.send_signal(signal.SIGTERM)
+        errors = ends_cleanly(p, "two draws with no fonts")
+        expect(errors.count("\n") == 1 and "fonts-ipafont-gothic" in errors, f"the program said: {errors!r}")
+
+
 SCENARIOS = {
     "quit_signals": quit_signals,
     "x_server_dies": x_server_dies,
     "window_closes": window_closes,
     "hundred_draws": hundred_draws,
+    "odd_displays": odd_displays,
+    "few_descriptors": few_descriptors,
+    "stuck_shutdown": stuck_shutdown,
+    "no_fonts": no_fonts,
 }
 
 if __name__ == "__main__":

@@ -98,5 +98,21 @@ TEST(QuitSignalsDeathTest, ASecondSignalEndsAHangingShutdown) {
       testing::KilledBySignal(SIGTERM), "");
 }
 
+// A shutdown stuck where no second signal comes (an X server that stopped answering): the first signal
+// ends the process all the same, a few seconds on, with one line.
+TEST(QuitSignalsDeathTest, AStuckShutdownEndsByTheSignalItself) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const QuitSignals quit([] {
+          for (;;) pause();
+        });
+        std::raise(SIGTERM);
+        Spin(1000);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "zumbelo: its shutdown did not end in time; ending at once");
+}
+
 }  // namespace
 }  // namespace zumbelo::platform::qt

@@ -383,8 +383,8 @@ def platform_choice(program_path, artifacts):
     with no X display at all the program ends with status 1 and one line."""
     with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
         wayland = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "no-such-display"}
-        for env, args, said in ((wayland, (), "QT_QPA_PLATFORM=wayland"),
-                                ({}, ("-platform", "wayland"), "-platform wayland")):
+        for env, args, said in ((wayland, (), "QT_QPA_PLATFORM='wayland'"),
+                                ({}, ("-platform", "wayland"), "-platform 'wayland'")):
             p = Program(d, program_path, env=env, args=args)
             expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm is not shaped")
             p.process.send_signal(signal.SIGTERM)

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# zumbelo-sim's own command line: its help and version, a write that fails, and refusals that stay one
+# short line whatever they repeat of the arguments.
+#   command_line.sh SIM
+set -uo pipefail
+sim=$1
+fail() { echo "zumbelo-sim command line: $*" >&2; exit 1; }
+
+out=$("$sim" --help) || fail "--help ended with $?"
+[[ $out == Usage:\ zumbelo-sim* && $out == *--screen* && $out == *press:B* ]] || fail "--help printed '$out'"
+out=$("$sim" --version) || fail "--version ended with $?"
+[[ $out =~ ^zumbelo-sim\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
+
+# Output that could not be written is a failure, said: the help, the version, and a trace.
+for args in --help --version idle "press:2 pick:gogo(1) idle"; do
+  # shellcheck disable=SC2086
+  err=$("$sim" $args 2>&1 >/dev/full)
+  status=$?
+  [[ $status -eq 1 ]] || fail "'$args' to a full disk ended with $status, not 1"
+  [[ $err == "zumbelo-sim: write error"* && $(wc -l <<<"$err") -eq 1 ]] || fail "'$args' to a full disk said '$err'"
+done
+
+long=$(head -c 120000 /dev/zero | tr '\0' x)
+for arg in $'--bad\noption' $'press:1\npress:2' "$long" "--$long" $'\e[2Jbogus'; do
+  err=$("$sim" "$arg" 2>&1 >/dev/null)
+  status=$?
+  [[ $status -eq 2 ]] || fail "'${arg:0:40}' ended with $status, not 2"
+  [[ $(wc -l <<<"$err") -eq 1 && $err == zumbelo-sim:* ]] || fail "'${arg:0:40}' printed: ${err:0:400}"
+  ((${#err} <= 200)) || fail "'${arg:0:40}' printed a line of ${#err} bytes"
+  [[ $err != *[[:cntrl:]]* ]] || fail "'${arg:0:40}' printed control characters: ${err@Q}"
+done
+echo "zumbelo-sim command line: ok"
