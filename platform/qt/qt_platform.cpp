@@ -22,6 +22,8 @@
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/scene_window.h"
 #include "platform/qt/x_connection_loss.h"
+// After Qt: Xlib defines macros that clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace zumbelo::platform::qt {
 
@@ -56,9 +58,19 @@ void PrepareApplication() {
 
 namespace {
 
+const QNativeInterface::QX11Application* QtsX11() {
+  return qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+}
+
 xcb_connection_t* QtsConnection() {
-  const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  const auto* x11 = QtsX11();
   return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The screen the display's name chose (":0.1"), which Qt opened its windows on.
+int QtsScreenNumber() {
+  const auto* x11 = QtsX11();
+  return x11 != nullptr && x11->display() != nullptr ? DefaultScreen(x11->display()) : 0;
 }
 
 // The application's icon at each size it has, as _NET_WM_ICON lists them.
@@ -81,7 +93,10 @@ std::vector<std::uint32_t> IconProperty() {
 }  // namespace
 
 QtPlatform::QtPlatform()
-    : x11_(QtsConnection()), router_(x11_), eventFilter_(x11_, router_), icon_(IconProperty()) {
+    : x11_(QtsConnection(), QtsScreenNumber()),
+      router_(x11_),
+      eventFilter_(x11_, router_),
+      icon_(IconProperty()) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.

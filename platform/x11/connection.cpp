@@ -92,10 +92,12 @@ xcb_client_message_event_t ClientMessage(WindowId window, std::uint32_t type) {
 
 }  // namespace
 
-Connection::Connection(xcb_connection_t* connection) : connection_(connection) {
+Connection::Connection(xcb_connection_t* connection, int screenNumber) : connection_(connection) {
   if (connection_ == nullptr) return;
   const xcb_setup_t* setup = xcb_get_setup(connection_);
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+  auto roots = xcb_setup_roots_iterator(setup);
+  for (int i = 0; i < screenNumber && roots.rem > 1; ++i) xcb_screen_next(&roots);
+  const xcb_screen_t* screen = roots.data;
   root_ = screen->root;
   xcb_intern_atom_cookie_t cookies[std::size(kAtomNames)];
   for (std::size_t i = 0; i < std::size(kAtomNames); ++i)

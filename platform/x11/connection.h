@@ -82,7 +82,8 @@ struct PixelFormat {
 
 class Connection {
  public:
-  explicit Connection(xcb_connection_t* connection);  // null: off X
+  // null: off X; the screen is the display's default one, the one its name chose
+  explicit Connection(xcb_connection_t* connection, int screenNumber = 0);
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
