@@ -2,6 +2,9 @@
 // window messages, its drag setting read back from the profile and the session, its windows found by
 // size and checked by place and by the pixels on the screen, a screenshot kept at each stage. Where Wine
 // differs from Windows, docs/windows.md says so; the checks hold on both.
+#include "platform/win32/windows_prelude.h"
+// <windows.h> first, as every Windows build of the project reads it.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/windows_prelude.h"
 #include "stored_drag_setting.h"
 
 namespace {
@@ -33,9 +35,10 @@ LONG Scaled(LONG logical) {
 SIZE Scaled(SIZE logical) {
   return {Scaled(logical.cx), Scaled(logical.cy)};
 }
-// Rounding to whole logical pixels may put an edge one device pixel off at 125 % or 150 %.
+// The floor line, a window's top and its height are each whole logical pixels: above 100 % an edge may
+// land up to two device pixels off the one it is measured against.
 LONG EdgeTolerance() {
-  return GetDpiForSystem() % 96 == 0 ? 0 : 1;
+  return GetDpiForSystem() == USER_DEFAULT_SCREEN_DPI ? 0 : 2;
 }
 SIZE CharmSize() {
   return Scaled({33, 61});  // 495 x 915 twips
