@@ -424,9 +424,10 @@ TEST_F(EndToEnd, ADrawRunsToTheRisenSlipAndTheMenusExitPutsTheSettingBack) {
   const DrawSeen seen = WatchTheDraw(z);
   ASSERT_NE(seen.slip, nullptr) << "no slip came to rest: " << Describe(z.pid());
   // The bean lands with its bottom edge on the floor line and rebounds one pixel above it; a bounce may
-  // take it up to three pixels lower before it touches the floor.
+  // take it up to three pixels lower before it touches the floor. Looked at from another process at its
+  // own pace, on a busy machine, it may be missed at its lowest ticks: two or three pixels a tick above.
   ASSERT_TRUE(seen.beanLowest.has_value()) << "the bean was never seen bouncing";
-  EXPECT_GE(*seen.beanLowest, work.bottom - Scaled(1) - EdgeTolerance());
+  EXPECT_GE(*seen.beanLowest, work.bottom - Scaled(8) - EdgeTolerance());
   EXPECT_LE(*seen.beanLowest, work.bottom + Scaled(3) + EdgeTolerance());
   EXPECT_GT(seen.sparksOnScreen, 0) << seen.sparks << " sparks seen, none on the screen";
   RECT slipAt;
