@@ -24,7 +24,9 @@ constexpr int kBeanCount = 1;
 // On a screen too narrow to have any place outside the band the draw would go on for ever; after this
 // many draws the last one stands. On any real screen the chance of getting this far is nil.
 constexpr int kMaxBeanDraws = 1000;
-constexpr std::uint32_t kWriteAndBroadcast = w::SPIF_UPDATEINIFILE | w::SPIF_SENDCHANGE;
+// The drag setting changes for this session and is broadcast, never written to the user's profile:
+// a program killed before it could put the setting back leaves it at most until the next sign-in.
+constexpr std::uint32_t kForTheSession = w::SPIF_SENDCHANGE;
 
 // Runs one shutdown step; a step that fails is passed over so that the process still ends.
 template <typename Step>
@@ -60,7 +62,7 @@ void RunStartup(Scene& scene) {
   platform::Platform& p = scene.platform();
   p.SystemParametersInfoA(w::SPI_GETDRAGFULLWINDOWS, 0, &scene.SavedDragFullWindows, 0);
   std::int32_t ignored = 0;
-  p.SystemParametersInfoA(w::SPI_SETDRAGFULLWINDOWS, 1, &ignored, kWriteAndBroadcast);
+  p.SystemParametersInfoA(w::SPI_SETDRAGFULLWINDOWS, 1, &ignored, kForTheSession);
   p.randomize();
   BuildRgnTable(scene);
 
@@ -86,7 +88,7 @@ void RestoreDragFullWindows(Scene& scene) {
   std::int32_t ignored = 0;
   scene.platform().SystemParametersInfoA(w::SPI_SETDRAGFULLWINDOWS,
                                          static_cast<std::uint32_t>(scene.SavedDragFullWindows), &ignored,
-                                         kWriteAndBroadcast);
+                                         kForTheSession);
 }
 
 void RunShutdown(Scene& scene) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win32/font_faces.h"
 #include "platform/win32/text.h"
 
 namespace zumbelo::platform::windows {
@@ -24,7 +25,8 @@ Font MakeFont(const FontSpec& font, const Scale& scale) {
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     face = metrics.lfMessageFont.lfFaceName;
   } else {
-    face = Widen(font.face);
+    face =
+        ChooseFace(Widen(font.face), [&](std::wstring_view f) { return IsFaceInstalled(f, font.charset); });
   }
   face.resize(std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
   std::copy(face.begin(), face.end(), lf.lfFaceName);
@@ -41,39 +43,76 @@ COLORREF ToColorRef(Rgb colour) {
   return RGB(colour.r, colour.g, colour.b);
 }
 
-Dib::Dib(const Picture& picture) : width_(picture.width), height_(picture.height) {
-  info_.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info_.bmiHeader.biWidth = width_;
-  info_.bmiHeader.biHeight = -height_;  // top-down, as the pixels are stored
-  info_.bmiHeader.biPlanes = 1;
-  info_.bmiHeader.biBitCount = 32;
-  info_.bmiHeader.biCompression = BI_RGB;
-  pixels_.reserve(picture.pixels.size());
+Pixels ScalePixels(const Pixels& logical, const Scale& scale) {
+  Pixels device{scale.device(logical.width), scale.device(logical.height), {}};
+  device.values.resize(static_cast<std::size_t>(device.width) * static_cast<std::size_t>(device.height));
+  // The device column each logical column starts at, and where the last one ends.
+  std::vector<int> columnStart(static_cast<std::size_t>(logical.width) + 1);
+  for (int i = 0; i <= logical.width; ++i) columnStart[static_cast<std::size_t>(i)] = scale.device(i);
+  for (int j = 0; j < logical.height; ++j) {
+    const auto* source = logical.values.data() + static_cast<std::size_t>(j) * logical.width;
+    for (int y = scale.device(j); y < scale.device(j + 1); ++y) {
+      auto* row = device.values.data() + static_cast<std::size_t>(y) * device.width;
+      for (int i = 0; i < logical.width; ++i)
+        std::fill(row + columnStart[i], row + columnStart[i + 1], source[i]);
+    }
+  }
+  return device;
+}
+
+RECT DeviceRect(const RECT& logical, const Scale& scale) {
+  return {scale.device(logical.left), scale.device(logical.top), scale.device(logical.right),
+          scale.device(logical.bottom)};
+}
+
+Pixels PixelsOf(const Picture& picture) {
+  Pixels pixels{picture.width, picture.height, {}};
+  pixels.values.reserve(picture.pixels.size());
   for (const Rgb& p : picture.pixels)
-    pixels_.push_back(std::uint32_t{p.b} | std::uint32_t{p.g} << 8 | std::uint32_t{p.r} << 16);
+    pixels.values.push_back(std::uint32_t{p.b} | std::uint32_t{p.g} << 8 | std::uint32_t{p.r} << 16);
+  return pixels;
+}
+
+Dib::Dib(const Picture& picture) : pixels_(PixelsOf(picture)) {
   if (picture.clear.empty()) return;
-  mask_.resize(pixels_.size(), 0);
-  for (std::size_t i = 0; i < pixels_.size(); ++i) {
+  mask_ = {picture.width, picture.height, std::vector<std::uint32_t>(pixels_.values.size(), 0)};
+  for (std::size_t i = 0; i < pixels_.values.size(); ++i) {
     if (!picture.clear[i]) continue;
-    mask_[i] = 0xFFFFFF;
-    pixels_[i] = 0;
+    mask_.values[i] = 0xFFFFFF;
+    pixels_.values[i] = 0;
   }
 }
 
+const Dib::Scaled& Dib::scaledTo(const Scale& scale) const {
+  if (scaled_.dpi != scale.dpi) {
+    scaled_.pixels = ScalePixels(pixels_, scale);
+    scaled_.mask = mask_.values.empty() ? Pixels{} : ScalePixels(mask_, scale);
+    scaled_.dpi = scale.dpi;
+  }
+  return scaled_;
+}
+
 void Dib::draw(HDC dc, int x, int y, const Scale& scale) const {
-  if (width_ <= 0 || height_ <= 0) return;
-  // Whole logical pixels to whole device pixels, no blending: crisp at every scale.
-  SetStretchBltMode(dc, COLORONCOLOR);
-  const int w = scale.device(width_);
-  const int h = scale.device(height_);
-  if (mask_.empty()) {
-    StretchDIBits(dc, x, y, w, h, 0, 0, width_, height_, pixels_.data(), &info_, DIB_RGB_COLORS, SRCCOPY);
+  if (pixels_.width <= 0 || pixels_.height <= 0) return;
+  const Scaled& scaled = scaledTo(scale);
+  const int w = scaled.pixels.width;
+  const int h = scaled.pixels.height;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;  // top-down, as the pixels are stored
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  // One device pixel to one: the scaling is done, so no stretch mode of the system's plays a part.
+  if (scaled.mask.values.empty()) {
+    StretchDIBits(dc, x, y, w, h, 0, 0, w, h, scaled.pixels.values.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     return;
   }
   // The mask keeps the background where the picture is clear and blacks out the rest; the colours,
   // black where clear, are then laid over it.
-  StretchDIBits(dc, x, y, w, h, 0, 0, width_, height_, mask_.data(), &info_, DIB_RGB_COLORS, SRCAND);
-  StretchDIBits(dc, x, y, w, h, 0, 0, width_, height_, pixels_.data(), &info_, DIB_RGB_COLORS, SRCPAINT);
+  StretchDIBits(dc, x, y, w, h, 0, 0, w, h, scaled.mask.values.data(), &info, DIB_RGB_COLORS, SRCAND);
+  StretchDIBits(dc, x, y, w, h, 0, 0, w, h, scaled.pixels.values.data(), &info, DIB_RGB_COLORS, SRCPAINT);
 }
 
 SIZE MeasureText(HDC dc, HFONT font, std::wstring_view text) {

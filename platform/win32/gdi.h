@@ -2,8 +2,10 @@
 //
 // Implemented:
 // - fonts: the program's face name, points at the screen's real DPI (9 pt is 12 px at 96 dpi, 24 px at
-//   192 dpi), bold, character set; Windows resolves a face that is not installed by its own substitutes
-// - pictures: the core's 24-bit pixels as a top-down 32-bit DIB, stretched nearest-neighbour; masked
+//   192 dpi), bold, character set; a Japanese face that is not installed by a chosen one of its kind
+//   (font_faces.h), any other by the system's own substitutes
+// - pictures: the core's 24-bit pixels as a top-down 32-bit DIB, scaled nearest-neighbour here, each
+//   logical pixel to the device pixels between its edges (Scale::device), as outlines are cut; masked
 //   pixels (the icon's ground) let the background show, through an AND mask and an OR of the colours
 // - solid pens with flat ends, and text measured in a font
 #pragma once
@@ -43,19 +45,41 @@ class Selected {
   HGDIOBJ previous_;
 };
 
+// 32-bit pixels, top-down rows, as a DIB holds them.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> values;
+};
+
+// A picture's colours as a DIB holds them (0x00RRGGBB).
+Pixels PixelsOf(const Picture& picture);
+
+// Nearest-neighbour: logical pixel (i, j) fills the device pixels from device(i) to device(i + 1) across
+// and from device(j) to device(j + 1) down, the edges an outline of the same pixels is cut at.
+Pixels ScalePixels(const Pixels& logical, const Scale& scale);
+
+// A logical rectangle's device pixels: each edge through Scale::device.
+RECT DeviceRect(const RECT& logical, const Scale& scale);
+
 // A picture ready for StretchDIBits.
 class Dib {
  public:
   explicit Dib(const Picture& picture);
-  // Draws the picture with its top-left corner at (x, y), every pixel as scale.factor() device pixels.
+  // Draws the picture with its top-left corner at (x, y), scaled to the scale's DPI.
   void draw(HDC dc, int x, int y, const Scale& scale) const;
 
  private:
-  BITMAPINFO info_{};
-  std::vector<std::uint32_t> pixels_;
-  std::vector<std::uint32_t> mask_;  // white where the picture is clear; empty when nothing is
-  int width_ = 0;
-  int height_ = 0;
+  struct Scaled {
+    int dpi = 0;
+    Pixels pixels;
+    Pixels mask;
+  };
+  const Scaled& scaledTo(const Scale& scale) const;
+
+  Pixels pixels_;
+  Pixels mask_;            // white where the picture is clear; empty when nothing is
+  mutable Scaled scaled_;  // the last scale drawn at: a window draws at one scale until it changes
 };
 
 // Device pixels: the widest line and the total height of text split at '\n'.

@@ -15,7 +15,9 @@ struct Scale {
   int dpi = kBaseDpi;
 
   double factor() const { return dpi / double{kBaseDpi}; }
-  // Logical pixels to device pixels, ties to even as every store of the program rounds.
+  // Logical pixels to device pixels, ties to even as every store of the program rounds. The one rule
+  // for every edge: of an outline's rectangles, of a picture's pixels, of a window. At 125 % or 150 % a
+  // logical pixel covers one or two device pixels, so an outline and its picture meet only by it.
   int device(double logical) const { return static_cast<int>(std::nearbyint(logical * factor())); }
   int deviceFromTwips(double twips) const { return device(twips / kTwipsPerLogicalPixel); }
   double logical(double device) const { return device / factor(); }

@@ -40,8 +40,9 @@ std::int32_t Win32Platform::GetSystemMetrics(std::int32_t nIndex) {
   const auto logical = [](const Scale& s, int device) {
     return static_cast<std::int32_t>(std::nearbyint(s.logical(device)));
   };
-  if (screen_.primary || nIndex != SM_CYFULLSCREEN) return logical(system, ::GetSystemMetrics(nIndex));
-  // What Windows would say of the charm's monitor: the height a maximised window's client area gets.
+  if (nIndex != SM_CYFULLSCREEN) return logical(system, ::GetSystemMetrics(nIndex));
+  // What the metric means, a maximised window's client height, taken from the charm's monitor: the
+  // floor then lies on its work area's bottom edge, also where a system answers the metric otherwise.
   return logical(scale_, screen_.work.bottom - screen_.bounds.top) -
          logical(system, ::GetSystemMetrics(SM_CYCAPTION));
 }

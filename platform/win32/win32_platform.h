@@ -21,8 +21,8 @@
 // Implemented (system calls, system_calls.cpp), passed straight through:
 // - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount
 // - Sleep in the cadence win32_api.h states (platform/common/sleep_cadence.h)
-// - GetSystemMetrics, in logical pixels (the device value divided by the system's scale); on a monitor
-//   other than the primary, SM_CYFULLSCREEN is that monitor's free height below its top less a caption
+// - GetSystemMetrics, in logical pixels (the device value divided by the system's scale); SM_CYFULLSCREEN
+//   is the screen's free height below its top less a caption, from its work area, on every monitor
 // - ExtCreateRegion on the record's bytes; SetWindowRgn scales the region's rectangles to the DPI first
 //   and remembers the outline, so a change of scale cuts the window again
 #pragma once

@@ -353,8 +353,7 @@ bool Win32Window::applyOutline() {
   RECT bound{0, 0, 0, 0};
   auto* rects = reinterpret_cast<RECT*>(data.data() + sizeof(RGNDATAHEADER));
   for (std::size_t i = 0; i < outline_->size(); ++i) {
-    const RECT& r = (*outline_)[i];
-    rects[i] = {s.device(r.left), s.device(r.top), s.device(r.right), s.device(r.bottom)};
+    rects[i] = DeviceRect((*outline_)[i], s);
     UnionRect(&bound, &bound, &rects[i]);
   }
   header->rcBound = bound;

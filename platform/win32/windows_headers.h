@@ -1,4 +1,4 @@
-// The one place the Win32 backend includes <windows.h>.
+// The one place the Win32 backend includes <windows.h> (through windows_prelude.h).
 //
 // <windows.h> defines the names of platform/win32_api.h's constants (SPI_*, SM_*, SWP_*, HWND_TOPMOST,
 // WM_NCLBUTTONDOWN, HTCAPTION, RDH_RECTANGLES) as macros. The interface is therefore read first, its
@@ -28,19 +28,7 @@ inline constexpr auto kHtCaption = win32::HTCAPTION;
 inline constexpr auto kRectangles = win32::RDH_RECTANGLES;
 }  // namespace zumbelo::platform::windows::interface_values
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
-#include <windows.h>
+#include "platform/win32/windows_prelude.h"
 
 namespace zumbelo::platform::windows::interface_values {
 static_assert(kSetDragFullWindows == SPI_SETDRAGFULLWINDOWS);

@@ -32,21 +32,33 @@ start_private_x 1024x768
 wineboot --init >"$workdir/wineboot.log" 2>&1 || { cat "$workdir/wineboot.log" >&2; exit 1; }
 wineserver -w  # wineboot finishes setting up the prefix after it returns
 # Windows' Japanese faces are not there: the program's faces and the menu's (Tahoma) come from the IPA
-# fonts instead. A .reg file in UTF-16, so the Japanese face names reach the registry whatever the locale.
-{
-  printf 'Windows Registry Editor Version 5.00\r\n\r\n'
-  printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
-  for pair in 'ＭＳ ゴシック=IPAGothic' 'MS Gothic=IPAGothic' 'ＭＳ Ｐゴシック=IPAPGothic' 'MS PGothic=IPAPGothic' \
-    'MS UI Gothic=IPAPGothic' 'ＭＳ 明朝=IPAMincho' 'MS Mincho=IPAMincho' 'ＭＳ Ｐ明朝=IPAPMincho' 'MS PMincho=IPAPMincho'; do
-    printf '"%s"="%s"\r\n' "${pair%%=*}" "${pair#*=}"
-  done
-} | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$workdir/fonts.reg"
-wine regedit /S "$(winepath -w "$workdir/fonts.reg")"
+# fonts instead. A .reg file in UTF-16, so the Japanese face names reach the registry whatever the locale;
+# FACE=- takes a face out.
+#   font_substitutes FACE=SUBSTITUTE|FACE=- ...
+font_substitutes() {
+  local pair value
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
+    for pair in "$@"; do
+      value=${pair#*=}
+      [[ $value == - ]] || value="\"$value\""
+      printf '"%s"=%s\r\n' "${pair%%=*}" "$value"
+    done
+  } | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$workdir/fonts.reg"
+  wine regedit /S "$(winepath -w "$workdir/fonts.reg")"
+}
+mincho=('ＭＳ 明朝=IPAMincho' 'MS Mincho=IPAMincho' 'ＭＳ Ｐ明朝=IPAPMincho' 'MS PMincho=IPAPMincho')
+font_substitutes 'ＭＳ ゴシック=IPAGothic' 'MS Gothic=IPAGothic' 'ＭＳ Ｐゴシック=IPAPGothic' 'MS PGothic=IPAPGothic' \
+  'MS UI Gothic=IPAPGothic' "${mincho[@]}"
 link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
 for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
   wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f >/dev/null
 done
 wineserver -w
+# One wineserver for the whole stage, ended with it: a test's Wine never finds the last one going away.
+wineserver -f -p &
+pids+=($!)
 
 desktop_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null; }
 desktop_dpi 96
@@ -54,12 +66,18 @@ desktop_dpi 96
 cd "$root"
 status=0
 ctest --output-on-failure --parallel "${ZUMBELO_TEST_JOBS:-$(nproc)}" || status=$?
-# The program's windows and a whole draw again at 150 % and 200 %: Wine takes the scale from the registry.
-for dpi in 144 192; do
+# The program's windows and a whole draw again at 125 %, 150 % and 200 %: Wine takes the scale from the
+# registry.
+for dpi in 120 144 192; do
   desktop_dpi "$dpi"
   ZUMBELO_EXPECT_DPI=$dpi ctest --output-on-failure -R '^(RunningProgram\.|EndToEnd\.ADraw)' || status=$?
 done
 desktop_dpi 96
+# The version dialog's title face on a Windows without the Mincho faces.
+no_mincho=("${mincho[@]/=*/=-}")
+font_substitutes "${no_mincho[@]}"
+ZUMBELO_NO_MINCHO=1 ctest --output-on-failure -R '^TitleFace\.' || status=$?
+font_substitutes "${mincho[@]}"
 
 # The screenshots the tests took, as PNG, also when a test failed.
 for bmp in windows-screenshots/*.bmp; do

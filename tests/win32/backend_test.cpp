@@ -119,9 +119,7 @@ TEST_F(RunningProgram, CharmIsCutToItsOutlineAtTheScreensScaleAndStandsTopmost) 
   EXPECT_EQ(r.bottom - r.top, Device(61, dpi));
   EXPECT_EQ(platform_.twipsPerPixelX(), 15);
 
-  // Centred, three of its heights above the floor line. The floor comes from the system's metrics, which
-  // Wine gives otherwise than Windows (SM_CYFULLSCREEN is the screen height + 11 there, whatever the work
-  // area): the charm's place follows them on both.
+  // Centred, three of its heights above the floor line, which the backend takes from the work area.
   const int floor = platform_.GetSystemMetrics(SM_CYFULLSCREEN) + platform_.GetSystemMetrics(SM_CYCAPTION);
   EXPECT_EQ(r.top, Device(floor - 3 * 61, dpi));
   // Half the free width in whole twips, which need not be whole pixels.
@@ -384,7 +382,7 @@ void FailToReadAnOutline(int found) {
   Program program(platform);
   Scene& scene = program.scene();
   scene.SavedDragFullWindows = found;
-  SetDragSetting(found == 0 ? 1 : 0);
+  SetSessionDragSetting(found == 0 ? 1 : 0);
   BuildRgnTable(scene);
   scene.RgnTable[shape::kStar].dwSize = 0;  // a header of no size: ExtCreateRegion refuses it
   std::thread(&ReadAndDismissMessageBox).detach();
@@ -395,12 +393,14 @@ void FailToReadAnOutline(int found) {
 // process ends of itself once the box is closed.
 TEST(Win32ShapingFailure, TellsTheUserPutsTheSettingBackAndEnds) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const int found = StoredDragSetting();
+  const int found = SessionDragSetting();
+  const int stored = StoredDragSetting();
   ASSERT_GE(found, 0);
   EXPECT_EXIT(FailToReadAnOutline(found), ::testing::ExitedWithCode(0),
               "box: Zumbelo \\| It failed in reading of region data\\.");
-  EXPECT_EQ(StoredDragSetting(), found);
-  SetDragSetting(found);  // as found, whatever the child did
+  EXPECT_EQ(SessionDragSetting(), found);
+  EXPECT_EQ(StoredDragSetting(), stored) << "the user's profile is never written";
+  SetSessionDragSetting(found);  // as found, whatever the child did
 }
 
 }  // namespace

@@ -1,30 +1,24 @@
 // zumbelo.exe from outside, as a user's desktop sees it: started as a process of its own, driven with
-// window messages, its drag setting read back from the registry, a screenshot kept at each stage.
-//
-// Where Wine and Windows differ, the checks hold on both:
-// - Wine gives SM_CYFULLSCREEN as the screen height + 11 whatever the work area, so the floor line (and
-//   with it the slip) sits lower than on Windows: the slip is found by its size, not its place.
-// - A window shown without activating is not managed by the X window manager under Wine: nothing here
-//   depends on the window manager.
-// - Without Windows' fonts Wine draws the menu and slip in the IPA faces the test prefix links in.
+// window messages, its drag setting read back from the profile and the session, its windows found by
+// size and checked by place and by the pixels on the screen, a screenshot kept at each stage. Where Wine
+// differs from Windows, docs/windows.md says so; the checks hold on both.
+#include "platform/win32/windows_prelude.h"
+// <windows.h> first, as every Windows build of the project reads it.
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
 
 #include "stored_drag_setting.h"
 
@@ -33,16 +27,40 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Device pixels at the desktop's scale: the program counts 15 twips a logical pixel, and a logical
-// pixel is dpi / 96 device pixels a side. This process sees device pixels too (EndToEnd's SetUp).
+// pixel is dpi / 96 device pixels a side, rounded ties to even as the program rounds. This process
+// sees device pixels too (EndToEnd's SetUp).
+LONG Scaled(LONG logical) {
+  return static_cast<LONG>(std::nearbyint(logical * static_cast<double>(GetDpiForSystem()) / 96));
+}
 SIZE Scaled(SIZE logical) {
-  const int dpi = static_cast<int>(GetDpiForSystem());
-  return {MulDiv(logical.cx, dpi, 96), MulDiv(logical.cy, dpi, 96)};
+  return {Scaled(logical.cx), Scaled(logical.cy)};
+}
+// The floor line, a window's top and its height are each whole logical pixels: above 100 % an edge may
+// land up to two device pixels off the one it is measured against.
+LONG EdgeTolerance() {
+  return GetDpiForSystem() == USER_DEFAULT_SCREEN_DPI ? 0 : 2;
 }
 SIZE CharmSize() {
   return Scaled({33, 61});  // 495 x 915 twips
 }
 SIZE SlipSize() {
   return Scaled({42, 112});  // 630 x 1680 twips
+}
+SIZE BeanSize() {
+  return Scaled({20, 20});  // 300 x 300 twips
+}
+SIZE SparkSize() {
+  return Scaled({11, 11});  // 165 x 165 twips
+}
+
+RECT WorkArea() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+RECT ScreenRect() {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 std::wstring ExeDirectory() {
@@ -113,23 +131,52 @@ HWND VisibleWindow(DWORD pid, const wchar_t* cls, SIZE size = {0, 0}) {
   return nullptr;
 }
 
+// What the screen shows in a rectangle, as a top-down DIB of this many bits a pixel.
+class ScreenCapture {
+ public:
+  ScreenCapture(const RECT& area, WORD bitsPerPixel) {
+    header_ = {sizeof(BITMAPINFOHEADER),
+               area.right - area.left,
+               -(area.bottom - area.top),
+               1,
+               bitsPerPixel,
+               BI_RGB,
+               0,
+               0,
+               0,
+               0,
+               0};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = header_;
+    bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap_);
+    BitBlt(memory, 0, 0, header_.biWidth, -header_.biHeight, screen, area.left, area.top, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  ~ScreenCapture() { DeleteObject(bitmap_); }
+  ScreenCapture(const ScreenCapture&) = delete;
+  ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+  const BITMAPINFOHEADER& header() const { return header_; }
+  const void* bits() const { return bits_; }
+  DWORD rowBytes() const { return static_cast<DWORD>((header_.biWidth * header_.biBitCount / 8 + 3) & ~3); }
+
+ private:
+  BITMAPINFOHEADER header_{};
+  HBITMAP bitmap_ = nullptr;
+  void* bits_ = nullptr;
+};
+
 // The whole screen as a BMP file under the build tree; the test stage turns it into a PNG.
 void Screenshot(const std::string& name) {
-  const int w = GetSystemMetrics(SM_CXSCREEN);
-  const int h = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  const DWORD row = static_cast<DWORD>((w * 3 + 3) & ~3);
-  BITMAPFILEHEADER file{0x4D42,
-                        static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + row * h), 0,
-                        0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  const ScreenCapture capture(ScreenRect(), 24);
+  const DWORD size = capture.rowBytes() * static_cast<DWORD>(-capture.header().biHeight);
+  const DWORD offset = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  const BITMAPFILEHEADER file{0x4D42, offset + size, 0, 0, offset};
   const std::wstring dir = ExeDirectory() + L"..\\windows-screenshots\\";
   CreateDirectoryW(dir.c_str(), nullptr);
   const UINT dpi = GetDpiForSystem();
@@ -137,11 +184,58 @@ void Screenshot(const std::string& name) {
   const std::wstring path = dir + std::wstring(stem.begin(), stem.end()) + L".bmp";
   std::ofstream out(path.c_str(), std::ios::binary);
   out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-  out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(row * h));
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  out.write(reinterpret_cast<const char*>(&capture.header()), sizeof capture.header());
+  out.write(static_cast<const char*>(capture.bits()), static_cast<std::streamsize>(size));
+}
+
+// What the screen shows inside a window's outline that the program's pictures never show there: the
+// ground the outline cuts away (the charm's green, the slip's magenta) or the window's background.
+struct OutlineFaults {
+  int count = 0;
+  std::string first;
+};
+
+OutlineFaults LookInsideOutline(HWND hwnd, COLORREF background) {
+  OutlineFaults faults;
+  RECT frame;
+  GetWindowRect(hwnd, &frame);
+  HRGN outline = CreateRectRgn(0, 0, 0, 0);
+  if (GetWindowRgn(hwnd, outline) == ERROR) {
+    DeleteObject(outline);
+    return {1, "no outline"};
+  }
+  const int w = frame.right - frame.left;
+  const int h = frame.bottom - frame.top;
+  const ScreenCapture capture(frame, 32);
+  const auto* pixels = static_cast<const std::uint32_t*>(capture.bits());
+  const std::uint32_t forbidden[] = {0x00FF00, 0xFF00FF,
+                                     std::uint32_t{GetRValue(background)} << 16 |
+                                         std::uint32_t{GetGValue(background)} << 8 | GetBValue(background)};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!PtInRegion(outline, x, y)) continue;
+      const std::uint32_t colour = pixels[y * w + x] & 0xFFFFFF;
+      if (std::find(std::begin(forbidden), std::end(forbidden), colour) == std::end(forbidden)) continue;
+      if (faults.count++ == 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "#%06X at %d,%d of %dx%d", colour, x, y, w, h);
+        faults.first = text;
+      }
+    }
+  }
+  DeleteObject(outline);
+  return faults;
+}
+
+// A window may still be painting when it is first seen: clean within a few seconds, or the last faults.
+OutlineFaults SettledFaults(HWND hwnd, COLORREF background) {
+  OutlineFaults faults;
+  const auto end = Clock::now() + std::chrono::seconds(3);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    faults = LookInsideOutline(hwnd, background);
+  } while (faults.count > 0 && Clock::now() < end);
+  return faults;
 }
 
 class Zumbelo {
@@ -163,6 +257,8 @@ class Zumbelo {
   bool started() const { return ok_; }
   DWORD pid() const { return process_.dwProcessId; }
   bool running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+  // As a crash or the task manager ends it: no handler of the program runs.
+  void kill() const { TerminateProcess(process_.hProcess, 9); }
   bool exitsWithin(int ms) const {
     return WaitForSingleObject(process_.hProcess, static_cast<DWORD>(ms)) == 0;
   }
@@ -211,67 +307,177 @@ void PickExit(HWND menu) {
   Key(menu, VK_RETURN);
 }
 
+// The category submenu's first entry, run from the charm's menu: a draw starts.
+void StartADraw(const Zumbelo& z, bool screenshots) {
+  HWND menu = OpenMenu(z);
+  ASSERT_NE(menu, nullptr);
+  if (screenshots) Screenshot("draw-2-menu");
+  Key(menu, VK_DOWN);   // 何を占うの？
+  Key(menu, VK_RIGHT);  // its submenu, at 運勢
+  if (screenshots) Screenshot("draw-3-submenu");
+  Key(z.menu(), VK_RETURN);
+}
+
+// A draw as the screen shows it, watched from start to the slip at rest.
+struct DrawSeen {
+  std::optional<LONG> beanLowest;  // the lowest bottom edge the bean stood at once it bounced
+  int sparks = 0;                  // sparks seen, and those of them wholly on the screen
+  int sparksOnScreen = 0;
+  HWND slip = nullptr;  // at rest: unmoved for half a second
+};
+
+DrawSeen WatchTheDraw(const Zumbelo& z) {
+  DrawSeen seen;
+  const RECT screen = ScreenRect();
+  RECT slipAt{};
+  auto slipMoved = Clock::now();
+  // Within one step the program may move a window twice (the bean falls, then stands on the floor
+  // line; a spark is shown where it was made, then moved to its place): a place counts once the window
+  // is seen there at two looks running.
+  std::map<HWND, RECT> before;
+  // The fall may end with the bean seen a step below the floor line, in the tick that lands it there;
+  // from its first move up (the landing or the first bounce) on, it never goes below its rebound.
+  std::optional<LONG> beanStood;
+  bool bounced = false;
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < end) {
+    for (HWND hwnd : TopLevelWindowsOf(z.pid())) {
+      if (!IsWindowVisible(hwnd) || ClassOf(hwnd) != L"Zumbelo") continue;
+      RECT r;
+      GetWindowRect(hwnd, &r);
+      const auto last = before.find(hwnd);
+      const bool stands = last != before.end() && EqualRect(&last->second, &r);
+      before[hwnd] = r;
+      const SIZE size{r.right - r.left, r.bottom - r.top};
+      const auto is = [&](SIZE s) { return size.cx == s.cx && size.cy == s.cy; };
+      if (!stands) continue;
+      if (is(BeanSize())) {
+        bounced = bounced || (beanStood && r.bottom < *beanStood);
+        if (bounced) seen.beanLowest = std::max(seen.beanLowest.value_or(r.bottom), r.bottom);
+        beanStood = r.bottom;
+      }
+      if (is(SparkSize())) {
+        ++seen.sparks;
+        RECT inside;
+        IntersectRect(&inside, &r, &screen);
+        if (EqualRect(&inside, &r)) ++seen.sparksOnScreen;
+      }
+      if (is(SlipSize()) && seen.slip != hwnd) {
+        seen.slip = hwnd;
+        slipMoved = Clock::now();
+      }
+    }
+    if (seen.slip != nullptr && !EqualRect(&before[seen.slip], &slipAt)) {
+      slipAt = before[seen.slip];
+      slipMoved = Clock::now();
+    }
+    if (seen.slip != nullptr && Clock::now() - slipMoved > std::chrono::milliseconds(500)) return seen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  seen.slip = nullptr;
+  return seen;
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override { SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2); }
-  void TearDown() override { SetDragSetting(before_); }
-  // Starts from a known setting, read back from the profile.
+  void SetUp() override {
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // A window background that no picture holds, so that a screenshot tells the two apart.
+    SetSysColors(1, &kWindowColour, &kBackground);
+  }
+  void TearDown() override {
+    SetDragSetting(before_);
+    SetSysColors(1, &kWindowColour, &backgroundBefore_);
+  }
+  // Starts from a known setting, read back from the profile and from the session.
   void StartWith(int setting) {
     SetDragSetting(setting);
     ASSERT_EQ(StoredDragSetting(), setting);
+    ASSERT_EQ(SessionDragSetting(), setting);
   }
+
+  static constexpr int kWindowColour = COLOR_WINDOW;
+  static constexpr COLORREF kBackground = RGB(3, 141, 59);
   int before_ = StoredDragSetting();
+  COLORREF backgroundBefore_ = GetSysColor(COLOR_WINDOW);
 };
 
 TEST_F(EndToEnd, ADrawRunsToTheRisenSlipAndTheMenusExitPutsTheSettingBack) {
   StartWith(0);
   Zumbelo z;
   ASSERT_TRUE(z.started());
-  ASSERT_NE(z.waitForCharm(), nullptr);
-  EXPECT_EQ(StoredDragSetting(), 1) << "on while the program runs";
+  HWND charm = z.waitForCharm();
+  ASSERT_NE(charm, nullptr);
+  EXPECT_EQ(SessionDragSetting(), 1) << "on while the program runs";
+  EXPECT_EQ(StoredDragSetting(), 0) << "for the session only: the user's profile keeps the setting";
+  const OutlineFaults charmFaults = SettledFaults(charm, kBackground);
+  EXPECT_EQ(charmFaults.count, 0) << "inside the charm's outline: " << charmFaults.first;
   Screenshot("draw-1-charm");
+
+  // Two charm heights above the floor line, which is the work area's bottom edge.
+  const RECT work = WorkArea();
+  RECT charmAt;
+  GetWindowRect(charm, &charmAt);
+  EXPECT_NEAR(charmAt.bottom, work.bottom - Scaled(2 * 61), EdgeTolerance()) << Describe(z.pid());
+
+  StartADraw(z, true);
+  const DrawSeen seen = WatchTheDraw(z);
+  ASSERT_NE(seen.slip, nullptr) << "no slip came to rest: " << Describe(z.pid());
+  // The bean lands with its bottom edge on the floor line and rebounds one pixel above it; a bounce may
+  // take it up to three pixels lower before it touches the floor. Looked at from another process at its
+  // own pace, on a busy machine, it may be missed at its lowest ticks: two or three pixels a tick above.
+  ASSERT_TRUE(seen.beanLowest.has_value()) << "the bean was never seen bouncing";
+  EXPECT_GE(*seen.beanLowest, work.bottom - Scaled(8) - EdgeTolerance());
+  EXPECT_LE(*seen.beanLowest, work.bottom + Scaled(3) + EdgeTolerance());
+  EXPECT_GT(seen.sparksOnScreen, 0) << seen.sparks << " sparks seen, none on the screen";
+  RECT slipAt;
+  GetWindowRect(seen.slip, &slipAt);
+  EXPECT_NEAR(slipAt.bottom, work.bottom, EdgeTolerance()) << "the slip at rest stands on the floor line";
+  const OutlineFaults slipFaults = SettledFaults(seen.slip, kBackground);
+  EXPECT_EQ(slipFaults.count, 0) << "inside the slip's outline: " << slipFaults.first;
+  Screenshot("draw-4-slip");
 
   HWND menu = OpenMenu(z);
   ASSERT_NE(menu, nullptr);
-  Screenshot("draw-2-menu");
-  Key(menu, VK_DOWN);   // 何を占うの？
-  Key(menu, VK_RIGHT);  // its submenu, at 運勢
-  Screenshot("draw-3-submenu");
-  Key(z.menu(), VK_RETURN);
-
-  // The slip rises at the end of the draw and stays.
-  HWND slip = nullptr;
-  ASSERT_TRUE(
-      WaitFor([&] { return (slip = VisibleWindow(z.pid(), L"Zumbelo", SlipSize())) != nullptr; }, 20000));
-  RECT last{};
-  int still = 0;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        RECT now;
-        GetWindowRect(slip, &now);
-        still = EqualRect(&now, &last) ? still + 1 : 0;
-        last = now;
-        return still >= 25;  // half a second without moving
-      },
-      20000));
-  EXPECT_TRUE(IsWindowVisible(slip));
-  Screenshot("draw-4-slip");
-
-  menu = OpenMenu(z);
-  ASSERT_NE(menu, nullptr);
-  EXPECT_FALSE(IsWindowVisible(slip)) << "a press puts the slip away";
+  EXPECT_FALSE(IsWindowVisible(seen.slip)) << "a press puts the slip away";
   PickExit(menu);
   ASSERT_TRUE(z.exitsWithin(10000));
   EXPECT_EQ(z.exitCode(), 0u);
+  EXPECT_EQ(SessionDragSetting(), 0);
   EXPECT_EQ(StoredDragSetting(), 0);
   Screenshot("draw-5-ended");
+}
+
+// The setting changes for the session alone: a program killed before it could put it back leaves the
+// user's own setting as it was, and so does the next run, which finds the session's.
+TEST_F(EndToEnd, ARunKilledMidDrawLeavesTheStoredSettingAsItWas) {
+  StartWith(0);
+  {
+    Zumbelo z;
+    ASSERT_NE(z.waitForCharm(), nullptr);
+    StartADraw(z, false);
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindow(z.pid(), L"Zumbelo", BeanSize()) != nullptr; }, 20000))
+        << "no draw under way: " << Describe(z.pid());
+    z.kill();
+    ASSERT_TRUE(z.exitsWithin(10000));
+  }
+  EXPECT_EQ(StoredDragSetting(), 0);
+  EXPECT_EQ(SessionDragSetting(), 1) << "the session keeps it until the user next signs in";
+
+  Zumbelo next;
+  ASSERT_NE(next.waitForCharm(), nullptr);
+  HWND menu = OpenMenu(next);
+  ASSERT_NE(menu, nullptr);
+  PickExit(menu);
+  ASSERT_TRUE(next.exitsWithin(10000));
+  EXPECT_EQ(StoredDragSetting(), 0) << "the next run must not save the session's setting as the user's";
 }
 
 TEST_F(EndToEnd, StartedWithTheSettingOnItIsOnAfterTheMenusExit) {
   StartWith(1);
   Zumbelo z;
   ASSERT_NE(z.waitForCharm(), nullptr);
-  EXPECT_EQ(StoredDragSetting(), 1);
+  EXPECT_EQ(SessionDragSetting(), 1);
 
   // The version dialog on the way: modal, its default button taking Enter.
   HWND menu = OpenMenu(z);
@@ -303,6 +509,7 @@ TEST_F(EndToEnd, StartedWithTheSettingOnItIsOnAfterTheMenusExit) {
   Screenshot("on-2-menu");
   PickExit(menu);
   ASSERT_TRUE(z.exitsWithin(10000));
+  EXPECT_EQ(SessionDragSetting(), 1);
   EXPECT_EQ(StoredDragSetting(), 1);
 }
 
@@ -310,11 +517,11 @@ TEST_F(EndToEnd, ACloseRequestEndsTheProgramAndPutsTheSettingBack) {
   StartWith(0);
   Zumbelo z;
   ASSERT_NE(z.waitForCharm(), nullptr);
-  EXPECT_EQ(StoredDragSetting(), 1);
+  EXPECT_EQ(SessionDragSetting(), 1);
   Screenshot("close-1-charm");
   PostMessageW(z.charm(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(z.exitsWithin(10000));
-  EXPECT_EQ(StoredDragSetting(), 0);
+  EXPECT_EQ(SessionDragSetting(), 0);
   Screenshot("close-2-ended");
 }
 
@@ -323,18 +530,18 @@ TEST_F(EndToEnd, TheEndOfTheSessionEndsTheProgramAndPutsTheSettingBack) {
   Zumbelo z;
   HWND charm = z.waitForCharm();
   ASSERT_NE(charm, nullptr);
-  EXPECT_EQ(StoredDragSetting(), 1);
+  EXPECT_EQ(SessionDragSetting(), 1);
   DWORD_PTR agrees = 0;
   ASSERT_NE(
       SendMessageTimeoutW(charm, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agrees),
       0);
   EXPECT_EQ(agrees, static_cast<DWORD_PTR>(TRUE));
   EXPECT_TRUE(z.running()) << "asking is not yet the end";
-  EXPECT_EQ(StoredDragSetting(), 1);
+  EXPECT_EQ(SessionDragSetting(), 1);
   Screenshot("session-1-asked");
   PostMessageW(charm, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   ASSERT_TRUE(z.exitsWithin(10000));
-  EXPECT_EQ(StoredDragSetting(), 0);
+  EXPECT_EQ(SessionDragSetting(), 0);
 }
 
 TEST_F(EndToEnd, ASecondCopyLeavesTheFirstAloneAndEndsAtOnce) {
@@ -349,11 +556,11 @@ TEST_F(EndToEnd, ASecondCopyLeavesTheFirstAloneAndEndsAtOnce) {
   }
   EXPECT_TRUE(first.running());
   EXPECT_NE(first.charm(), nullptr);
-  EXPECT_EQ(StoredDragSetting(), 1) << "the second copy must not put back what the first turned on";
+  EXPECT_EQ(SessionDragSetting(), 1) << "the second copy must not put back what the first turned on";
   Screenshot("second-1-first-alone");
   PostMessageW(first.charm(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(first.exitsWithin(10000));
-  EXPECT_EQ(StoredDragSetting(), 0);
+  EXPECT_EQ(SessionDragSetting(), 0);
 }
 
 }  // namespace
