@@ -167,6 +167,8 @@ void SimPlatform::writeConfig() {
     config.raw("fail", "null");
   else
     config.str("fail", options_.failCall + ":" + std::to_string(options_.failOnCall));
+  // Written only when set, so that the traces of runs without it stay as they were.
+  if (options_.moveCostMs > 0) config.num("move-cost", std::int64_t{options_.moveCostMs});
   write(config);
 }
 

@@ -102,6 +102,8 @@ class SimPlatform final : public Platform {
   }
   TraceLine line(std::string_view op) const { return TraceLine(now_, op, trace_.enabled()); }
   const SimOptions& options() const { return options_; }
+  // The program's own work takes this long: the clock moves on without delivering anything.
+  void spend(std::uint32_t ms) { now_ += ms; }
   void addTimer(SimTimer* timer) { timers_.push_back(timer); }
   void removeTimer(SimTimer* timer);
   void removeWindow(SimWindow* window);
@@ -199,7 +201,6 @@ class SimWindow final : public NativeWindow {
   const TwipsRect& rect() const { return rect_; }
   bool topmost() const { return topmost_; }
   int pictureId() const { return pictureId_; }
-  Rgb backColor() const { return backColor_; }
   bool autoRedraw() const { return autoRedraw_; }
   const std::vector<Rect32>& region() const { return region_; }
   const std::vector<PrintedText>& printed() const { return printed_; }
@@ -225,7 +226,6 @@ class SimWindow final : public NativeWindow {
   bool modal_ = false;
   bool autoRedraw_ = false;
   int pictureId_ = -1;
-  Rgb backColor_{255, 255, 255};
   std::vector<Rect32> region_;
   std::vector<PrintedText> printed_;
   std::vector<LabelSpec> labels_;

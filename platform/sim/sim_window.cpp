@@ -106,6 +106,7 @@ void SimWindow::writeGeometry() {
 void SimWindow::setGeometry(const TwipsRect& rect) {
   rect_ = rect;
   writeGeometry();
+  platform_.spend(platform_.options().moveCostMs);
 }
 
 void SimWindow::setVisible(bool visible) {
@@ -131,7 +132,6 @@ void SimWindow::setPicture(const Picture& picture) {
 }
 
 void SimWindow::setBackColor(Rgb color) {
-  backColor_ = color;
   platform_.write(
       platform_.line("backcolor").str("win", props_.name).ints("rgb", {color.r, color.g, color.b}));
 }
