@@ -72,6 +72,10 @@ class Win32Api {
   // Gives the window the region. The region belongs to the system afterwards, also when the call fails.
   virtual std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) = 0;
   virtual std::uint32_t GetTickCount() = 0;
+  // Blocks the UI thread: no event, timer ticks included, is delivered while it sleeps (what falls due
+  // comes at the next pump), and what the program moved or drew before it is on the screen meanwhile.
+  // How long each sleep lasts, and from when it is counted, is stated with the one implementation the
+  // backends share (platform/common/).
   virtual void Sleep(std::uint32_t dwMilliseconds) = 0;
 };
 

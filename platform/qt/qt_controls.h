@@ -10,8 +10,7 @@
 //   accessibility bridge, whose first use connects to the session bus, and without a bus that has the bus
 //   started first, some 20 ms that the charm would otherwise wait for
 // - timers: a PreciseTicker (precise_ticker.h); an interval of 0 keeps it still, as does switching it
-//   off; setting the interval it already has does not start the count again. No tick comes while the
-//   previous one is still being handled
+//   off; setting the interval it already has does not start the count again
 #pragma once
 
 #include <QEvent>

@@ -327,6 +327,10 @@ void SimPlatform::closeWindow(std::string_view name) {
   if (SimWindow* w = windowByName(name)) w->events_.onCloseRequest();
 }
 
+void SimPlatform::pressWindow(NativeHandle handle, std::int16_t button) {
+  if (SimWindow* w = windowByHandle(handle)) w->events_.onMouseDown(button);
+}
+
 std::int32_t SimPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
                                                 std::int32_t* pvParam, std::uint32_t /*fWinIni*/) {
   const std::int32_t result = dragSetting_.SystemParametersInfo(uiAction, uiParam, pvParam);

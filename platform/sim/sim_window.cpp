@@ -58,9 +58,9 @@ SimTimer::~SimTimer() {
 }
 
 void SimTimer::setInterval(std::uint32_t ms) {
+  // A new interval starts the count again; the one it already has keeps it, as on the desktop.
+  if (ms != interval_) due_ = platform_.now() + ms;
   interval_ = ms;
-  // Setting the interval starts the count again, as on the desktop.
-  due_ = platform_.now() + interval_;
   writeState();
 }
 
