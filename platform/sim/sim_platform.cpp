@@ -327,6 +327,10 @@ void SimPlatform::closeWindow(std::string_view name) {
   if (SimWindow* w = windowByName(name)) w->events_.onCloseRequest();
 }
 
+void SimPlatform::closeWindow(NativeHandle handle) {
+  if (SimWindow* w = windowByHandle(handle)) w->events_.onCloseRequest();
+}
+
 void SimPlatform::pressWindow(NativeHandle handle, std::int16_t button) {
   if (SimWindow* w = windowByHandle(handle)) w->events_.onMouseDown(button);
 }

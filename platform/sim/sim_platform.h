@@ -90,6 +90,7 @@ class SimPlatform final : public Platform {
   const SimWindow* findWindow(std::string_view name) const;
   // The desktop closes a window, as a window manager's close command does.
   void closeWindow(std::string_view name);
+  void closeWindow(NativeHandle handle);
   // The user presses a mouse button on the window with this handle.
   void pressWindow(NativeHandle handle, std::int16_t button);
   // Advances the clock to `deadline`, delivering every timer tick that falls due on the way.

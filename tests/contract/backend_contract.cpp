@@ -25,13 +25,18 @@ constexpr int kPatienceMs = 10000;
 class Events : public platform::WindowEvents {
  public:
   std::function<void(std::int16_t)> onPress;
+  std::function<void()> onClose;
   std::vector<std::int16_t> presses;
+  int closeRequests = 0;
 
   void onMouseDown(std::int16_t button) override {
     presses.push_back(button);
     if (onPress) onPress(button);
   }
-  void onCloseRequest() override {}
+  void onCloseRequest() override {
+    ++closeRequests;
+    if (onClose) onClose();
+  }
   void onMovedBySystem(int, int) override {}
 };
 
@@ -170,6 +175,39 @@ TEST_P(BackendContract, AWindowMayBeDestroyedFromItsOwnPress) {
   EXPECT_TRUE(driver().runUntil([&] { return window == nullptr; }, kPatienceMs));
   driver().runUntil([] { return false; }, 50);
   EXPECT_EQ(events.presses, std::vector<std::int16_t>{2});
+}
+
+TEST_P(BackendContract, AWindowMayBeDestroyedFromItsOwnCloseRequest) {
+  Events events;
+  std::unique_ptr<NativeWindow> window = Probe(platform(), events);
+  events.onClose = [&] { window.reset(); };
+  window->show();
+  driver().runUntil([] { return false; }, 50);
+  driver().requestClose(*window, kProbeRect);
+  EXPECT_TRUE(driver().runUntil([&] { return window == nullptr; }, kPatienceMs));
+  driver().runUntil([] { return false; }, 50);
+  EXPECT_EQ(events.closeRequests, 1);
+}
+
+// The core unloads a window from its own tick as a close during the bounce does: the timer goes first,
+// then its window.
+TEST_P(BackendContract, AWindowMayBeDestroyedFromItsTimersTick) {
+  Events events;
+  std::unique_ptr<NativeWindow> window = Probe(platform(), events);
+  int ticks = 0;
+  std::unique_ptr<NativeTimer> timer = window->addTimer([&] {
+    ++ticks;
+    // The handler goes with its timer: what it still needs is taken out of it first.
+    std::unique_ptr<NativeWindow>& owner = window;
+    timer.reset();
+    owner.reset();
+  });
+  window->show();
+  timer->setInterval(10);
+  timer->setEnabled(true);
+  EXPECT_TRUE(driver().runUntil([&] { return window == nullptr; }, kPatienceMs));
+  driver().runUntil([] { return false; }, 60);
+  EXPECT_EQ(ticks, 1);
 }
 
 TEST_P(BackendContract, RegionDataBecomesTheWindowsOutline) {

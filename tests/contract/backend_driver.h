@@ -1,5 +1,5 @@
 // What the backend contract suite needs of a backend besides its platform interface: a clock to let
-// events come by, and a user's press. Each backend's tests give one (tests/contract/backend_contract.h).
+// events come by, and a user's press or close. Each backend's tests give one (backend_contract.h).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,9 @@ class BackendDriver {
   // press reaches the window's events the way the desktop delivers input, within a runUntil.
   virtual void press(platform::NativeWindow& window, const platform::TwipsRect& where,
                      std::int16_t button) = 0;
+  // The desktop asks the shown window at `where` to close (its close box, a window manager's command),
+  // delivered the same way.
+  virtual void requestClose(platform::NativeWindow& window, const platform::TwipsRect& where) = 0;
 };
 
 struct BackendUnderTest {

@@ -16,6 +16,9 @@ class SimDriver final : public BackendDriver {
   void press(platform::NativeWindow& window, const platform::TwipsRect&, std::int16_t button) override {
     sim_.pressWindow(window.handle(), button);
   }
+  void requestClose(platform::NativeWindow& window, const platform::TwipsRect&) override {
+    sim_.closeWindow(window.handle());
+  }
 
  private:
   platform::sim::SimPlatform sim_{platform::sim::SimOptions{}};

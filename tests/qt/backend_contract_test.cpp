@@ -2,6 +2,7 @@
 // posted to the toolkit's top-level window under the point, as the window system delivers one.
 #include "contract/backend_contract.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
@@ -28,13 +29,9 @@ class QtDriver final : public BackendDriver {
   }
 
   void press(platform::NativeWindow&, const platform::TwipsRect& where, std::int16_t button) override {
-    const double tpp = platform_.twipsPerPixelX();
-    const QPointF centre((where.left + where.width / 2) / tpp, (where.top + where.height / 2) / tpp);
-    QWindow* target = QGuiApplication::topLevelAt(centre.toPoint());
-    if (target == nullptr) {
-      ADD_FAILURE() << "no window at " << centre.x() << "," << centre.y();
-      return;
-    }
+    const QPointF centre = Centre(where);
+    QWindow* target = WindowAt(centre);
+    if (target == nullptr) return;
     const Qt::MouseButton which = button == 1   ? Qt::LeftButton
                                   : button == 2 ? Qt::RightButton
                                                 : Qt::MiddleButton;
@@ -43,7 +40,21 @@ class QtDriver final : public BackendDriver {
                                                         which, Qt::NoModifier));
   }
 
+  void requestClose(platform::NativeWindow&, const platform::TwipsRect& where) override {
+    if (QWindow* target = WindowAt(Centre(where))) QCoreApplication::postEvent(target, new QCloseEvent);
+  }
+
  private:
+  QPointF Centre(const platform::TwipsRect& where) {
+    const double tpp = platform_.twipsPerPixelX();
+    return {(where.left + where.width / 2) / tpp, (where.top + where.height / 2) / tpp};
+  }
+  static QWindow* WindowAt(QPointF point) {
+    QWindow* found = QGuiApplication::topLevelAt(point.toPoint());
+    if (found == nullptr) ADD_FAILURE() << "no window at " << point.x() << "," << point.y();
+    return found;
+  }
+
   platform::qt::QtPlatform platform_;
 };
 

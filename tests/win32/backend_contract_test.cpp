@@ -30,6 +30,9 @@ class Win32Driver final : public BackendDriver {
     const WPARAM keys = button == 1 ? MK_LBUTTON : button == 2 ? MK_RBUTTON : MK_MBUTTON;
     PostMessageW(reinterpret_cast<HWND>(window.handle()), message, keys, MAKELPARAM(5, 5));
   }
+  void requestClose(platform::NativeWindow& window, const platform::TwipsRect&) override {
+    PostMessageW(reinterpret_cast<HWND>(window.handle()), WM_CLOSE, 0, 0);
+  }
 
  private:
   platform::windows::Win32Platform platform_{GetModuleHandleW(nullptr)};
