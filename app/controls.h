@@ -18,7 +18,6 @@ class Label {
   void Attach(platform::NativeWindow& window);
   void Detach() { native_.reset(); }
 
-  const std::string& Caption() const { return state_.caption; }
   float Left() const { return state_.rect.left; }
   float Top() const { return state_.rect.top; }
   float Width() const { return state_.rect.width; }

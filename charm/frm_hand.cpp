@@ -35,10 +35,6 @@ void frmHand::MouseDown(std::int16_t button) {
   DragWindow(s, *this, button);
 }
 
-}  // namespace zumbelo
-
-namespace zumbelo {
-
 // The charm is the user's only handle on the program: closing it from the desktop ends the program the
 // ordinary way, rather than leaving it running with nothing to press.
 void frmHand::CloseRequested() {

@@ -1,6 +1,7 @@
 // What the program needs of a window toolkit: top-level windows measured in twips, a few controls, popup
 // menus, timers, the screen, the shared random generator, the message pump, a message box and ending the
-// process. Backends implement these interfaces; the core never sees a toolkit type.
+// process. Backends implement these interfaces; the core never sees a toolkit type. What each operation
+// promises is written here once and checked on every backend by one suite (tests/contract/).
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,12 @@ class NativeLabel {
   virtual void setRect(const TwipsRect& rect) = 0;
 };
 
+// A periodic timer, off until enabled. Its first tick comes one interval after it is enabled or given a
+// new interval; setting the interval it already has keeps the count; an interval of 0 keeps it still.
+// Ticks come only from the event loop, a modal loop, a popup menu or doEvents, never from a Sleep. A
+// tick may come from a pump that the previous tick's handler runs: the core's Timer (app/controls.h)
+// drops it, the one guard against nested ticks. A handler may destroy its own timer, or the timer's
+// window: the backend touches neither afterwards.
 class NativeTimer {
  public:
   virtual ~NativeTimer() = default;
@@ -90,7 +97,9 @@ class WindowEvents {
   virtual void onMovedBySystem(int dxPixels, int dyPixels) = 0;
 };
 
-// A loaded window. Destroying the object destroys the window.
+// A loaded window. Destroying the object destroys the window. A window may be destroyed from inside
+// any of its own events (a press, a close request, a tick of one of its timers): the backend touches
+// nothing of it afterwards and delivers it nothing more.
 class NativeWindow {
  public:
   virtual ~NativeWindow() = default;
@@ -121,8 +130,7 @@ class NativeWindow {
   virtual void addLine(const LineSpec& props) = 0;
   virtual void addImage(const ImageSpec& props) = 0;
   virtual void addButton(const ButtonSpec& props, std::function<void()> onClick) = 0;
-  // A periodic timer, off until enabled. A tick may come from a pump that the previous tick's handler
-  // runs (the core's Timer drops such a tick).
+  // A timer of this window (NativeTimer).
   virtual std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) = 0;
 };
 
@@ -147,7 +155,9 @@ class Toolkit {
 
   virtual double rnd() = 0;      // next value of the shared generator, in [0, 1)
   virtual void randomize() = 0;  // reseed from the clock; never restarts a sequence
-  virtual void doEvents() = 0;   // runs pending events nested in the caller
+  // Runs the events that are pending, nested in the caller, ticks that fell due during a Sleep included,
+  // and returns without waiting for more.
+  virtual void doEvents() = 0;
 
   // Shows the menu at the mouse pointer; gives the item picked, or nullptr when dismissed.
   virtual const MenuItem* popupMenu(const MenuItem& root) = 0;

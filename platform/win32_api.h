@@ -72,10 +72,13 @@ class Win32Api {
   // Gives the window the region. The region belongs to the system afterwards, also when the call fails.
   virtual std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) = 0;
   virtual std::uint32_t GetTickCount() = 0;
-  // Blocks the UI thread. The sleeps of one handler keep the cadence they ask for: a sleep ends
-  // dwMilliseconds after the previous one was meant to end, or after the pump (doEvents) just before
-  // it, as long as the program has read no clock (GetTickCount) and has not gone back to the event
-  // loop since; otherwise after its call. It makes up for its own length at most, never hurrying.
+  // Blocks the UI thread: no event, timer ticks included, is delivered while it sleeps (what falls due
+  // comes at the next pump), and what the program moved or drew before it is on the screen meanwhile.
+  // The sleeps of one handler keep the cadence they ask for: a sleep ends dwMilliseconds after the
+  // previous one was meant to end, or after the pump (doEvents) just before it, as long as the program
+  // has read no clock (GetTickCount) and has not gone back to the event loop since; otherwise after its
+  // call. It makes up for its own length at most, never hurrying. One implementation serves both real
+  // backends (platform/common/sleep_cadence.h).
   virtual void Sleep(std::uint32_t dwMilliseconds) = 0;
 };
 

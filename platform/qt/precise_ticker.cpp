@@ -26,7 +26,6 @@ PreciseTicker::PreciseTicker(std::function<void()> onTick)
 }
 
 PreciseTicker::~PreciseTicker() {
-  *alive_ = false;
   // Off the event loop's watch before the descriptor goes; the notifier itself may be mid-signal.
   notifier_->setEnabled(false);
   notifier_->disconnect();
@@ -53,11 +52,8 @@ void PreciseTicker::arm(std::chrono::nanoseconds period) {
 void PreciseTicker::expired() {
   std::uint64_t expirations = 0;
   if (read(fd_, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations)) return;
-  if (!active_ || ticking_) return;
-  ticking_ = true;
-  const std::shared_ptr<bool> alive = alive_;
-  onTick_();
-  if (*alive) ticking_ = false;
+  // Nothing of the ticker is touched after the tick: its handler may have destroyed it.
+  if (active_) onTick_();
 }
 
 }  // namespace zumbelo::platform::qt

@@ -5,7 +5,6 @@
 //   clock. A Qt timer rounds every wait up to a whole millisecond, so that its 10 ms ticks come 9.5 and
 //   10.5 ms apart and the first one up to a millisecond late
 // - the first tick comes one period after the start; ticks missed while the program was busy come as one
-// - no tick while the previous one is still being handled (a pump inside its handler): it is dropped
 // - it may be stopped or destroyed from its own tick
 #pragma once
 
@@ -38,8 +37,6 @@ class PreciseTicker {
   std::unique_ptr<QSocketNotifier, DeleteLater> notifier_;
   std::function<void()> onTick_;
   bool active_ = false;
-  bool ticking_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zumbelo::platform::qt

@@ -5,8 +5,7 @@
 //   without a background of its own, in its own font or else the window's, raised to keep their
 //   descenders inside the window (label_layout.h)
 // - timers: a PreciseTicker (precise_ticker.h); an interval of 0 keeps it still, as does switching it
-//   off; setting the interval it already has does not start the count again. No tick comes while the
-//   previous one is still being handled
+//   off; setting the interval it already has does not start the count again
 #pragma once
 
 #include <QFont>

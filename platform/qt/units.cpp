@@ -24,10 +24,6 @@ double ScreenMetrics::twipsPerPixelY() const {
   return TwipsPerPixel(dpiY);
 }
 
-ScreenMetrics PrimaryScreenMetrics() {
-  return ScreenMetricsOf(QGuiApplication::primaryScreen());
-}
-
 ScreenMetrics ScreenMetricsOf(const QScreen* screen) {
   if (screen == nullptr) return {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), kBaseDpi, kBaseDpi, 1};
   return {screen->geometry(), screen->availableGeometry(), screen->logicalDotsPerInchX(),

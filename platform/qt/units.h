@@ -31,7 +31,6 @@ struct ScreenMetrics {
 
 // Reads the screen afresh; a fixed 1024 x 768 at 96 dpi when there is no screen at all.
 ScreenMetrics ScreenMetricsOf(const QScreen* screen);
-ScreenMetrics PrimaryScreenMetrics();
 
 double TwipsPerPixel(double dpi);
 int TwipsToPixels(double twips, double twipsPerPixel);

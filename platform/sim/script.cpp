@@ -52,6 +52,7 @@ constexpr float kMaxTwipsPerPixel = 100;  // 14.4 dpi
 constexpr std::int32_t kMaxMetricPx = 32767;
 constexpr float kMaxGlyphTwips = 100000;
 constexpr std::int32_t kMaxDragPx = 32767;  // no pointer moves farther in one drag
+constexpr std::uint32_t kMaxMoveCostMs = 1000;
 
 // The names the program gives its windows: the default instances, the beans and the twenty sparks.
 bool IsWindowName(std::string_view name) {
@@ -130,6 +131,10 @@ std::string ApplyOption(SimOptions& o, const std::string& name, const std::strin
     } else if (parts.size() > 2) {
       return "--fail wants NAME or NAME:K";
     }
+  } else if (name == "--move-cost") {
+    auto v = Number<std::uint32_t>(value);
+    if (!v || *v > kMaxMoveCostMs) return "--move-cost wants milliseconds from 0 to 1000";
+    o.moveCostMs = *v;
   } else {
     return "unknown option " + name;
   }
@@ -190,8 +195,8 @@ std::optional<Action> ParseAction(const std::string& text) {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   std::size_t i = 0;
-  static const std::set<std::string> known{"--screen", "--tpp",  "--metrics", "--drag-full-windows",
-                                           "--rnd",    "--seed", "--glyph",   "--fail"};
+  static const std::set<std::string> known{"--screen", "--tpp",   "--metrics", "--drag-full-windows", "--rnd",
+                                           "--seed",   "--glyph", "--fail",    "--move-cost"};
   for (; i < args.size() && args[i].starts_with("--"); ++i) {
     if (args[i] == "--help") return {std::nullopt, "", Request::Help};
     if (args[i] == "--version") return {std::nullopt, "", Request::Version};

@@ -22,6 +22,9 @@ struct SimOptions {
   float glyphHeight = 180;
   std::string failCall;  // "ExtCreateRegion" or "SetWindowRgn"; empty for none
   int failOnCall = 1;
+  // Virtual milliseconds each move or resize of a window takes the program, as drawing does on a busy
+  // desktop; 0 makes the program's own work take no time.
+  std::uint32_t moveCostMs = 0;
 };
 
 enum class ActionKind { Press, Pick, Dismiss, Drag, Ok, Enter, Wait, Idle, Close, CloseWindow };

@@ -167,6 +167,8 @@ void SimPlatform::writeConfig() {
     config.raw("fail", "null");
   else
     config.str("fail", options_.failCall + ":" + std::to_string(options_.failOnCall));
+  // Written only when set, so that the traces of runs without it stay as they were.
+  if (options_.moveCostMs > 0) config.num("move-cost", std::int64_t{options_.moveCostMs});
   write(config);
 }
 
@@ -323,6 +325,14 @@ const SimWindow* SimPlatform::findWindow(std::string_view name) const {
 
 void SimPlatform::closeWindow(std::string_view name) {
   if (SimWindow* w = windowByName(name)) w->events_.onCloseRequest();
+}
+
+void SimPlatform::closeWindow(NativeHandle handle) {
+  if (SimWindow* w = windowByHandle(handle)) w->events_.onCloseRequest();
+}
+
+void SimPlatform::pressWindow(NativeHandle handle, std::int16_t button) {
+  if (SimWindow* w = windowByHandle(handle)) w->events_.onMouseDown(button);
 }
 
 std::int32_t SimPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,

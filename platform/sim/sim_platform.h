@@ -90,6 +90,9 @@ class SimPlatform final : public Platform {
   const SimWindow* findWindow(std::string_view name) const;
   // The desktop closes a window, as a window manager's close command does.
   void closeWindow(std::string_view name);
+  void closeWindow(NativeHandle handle);
+  // The user presses a mouse button on the window with this handle.
+  void pressWindow(NativeHandle handle, std::int16_t button);
   // Advances the clock to `deadline`, delivering every timer tick that falls due on the way.
   void runUntil(std::uint64_t deadline);
   // Advances the clock until no timer is enabled; gives false if that took implausibly long.
@@ -102,6 +105,8 @@ class SimPlatform final : public Platform {
   }
   TraceLine line(std::string_view op) const { return TraceLine(now_, op, trace_.enabled()); }
   const SimOptions& options() const { return options_; }
+  // The program's own work takes this long: the clock moves on without delivering anything.
+  void spend(std::uint32_t ms) { now_ += ms; }
   void addTimer(SimTimer* timer) { timers_.push_back(timer); }
   void removeTimer(SimTimer* timer);
   void removeWindow(SimWindow* window);
@@ -199,7 +204,6 @@ class SimWindow final : public NativeWindow {
   const TwipsRect& rect() const { return rect_; }
   bool topmost() const { return topmost_; }
   int pictureId() const { return pictureId_; }
-  Rgb backColor() const { return backColor_; }
   bool autoRedraw() const { return autoRedraw_; }
   const std::vector<Rect32>& region() const { return region_; }
   const std::vector<PrintedText>& printed() const { return printed_; }
@@ -225,7 +229,6 @@ class SimWindow final : public NativeWindow {
   bool modal_ = false;
   bool autoRedraw_ = false;
   int pictureId_ = -1;
-  Rgb backColor_{255, 255, 255};
   std::vector<Rect32> region_;
   std::vector<PrintedText> printed_;
   std::vector<LabelSpec> labels_;

@@ -58,9 +58,9 @@ SimTimer::~SimTimer() {
 }
 
 void SimTimer::setInterval(std::uint32_t ms) {
+  // A new interval starts the count again; the one it already has keeps it, as on the desktop.
+  if (ms != interval_) due_ = platform_.now() + ms;
   interval_ = ms;
-  // Setting the interval starts the count again, as on the desktop.
-  due_ = platform_.now() + interval_;
   writeState();
 }
 
@@ -106,6 +106,7 @@ void SimWindow::writeGeometry() {
 void SimWindow::setGeometry(const TwipsRect& rect) {
   rect_ = rect;
   writeGeometry();
+  platform_.spend(platform_.options().moveCostMs);
 }
 
 void SimWindow::setVisible(bool visible) {
@@ -131,7 +132,6 @@ void SimWindow::setPicture(const Picture& picture) {
 }
 
 void SimWindow::setBackColor(Rgb color) {
-  backColor_ = color;
   platform_.write(
       platform_.line("backcolor").str("win", props_.name).ints("rgb", {color.r, color.g, color.b}));
 }

@@ -94,13 +94,6 @@ std::string ShortestDouble(double v) {
   return Shortest(v);
 }
 
-std::string JsonString(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  AppendJsonString(out, s);
-  return out;
-}
-
 TraceLine::TraceLine(std::uint64_t t, std::string_view op, bool on) : on_(on) {
   if (!on_) return;
   text_.reserve(kLineReserve);

@@ -36,7 +36,6 @@ class TraceLine {
   bool on_ = true;
 };
 
-std::string JsonString(std::string_view s);
 std::string ShortestFloat(float v);
 std::string ShortestDouble(double v);
 

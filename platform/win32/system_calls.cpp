@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/common/region_data.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_window.h"
 
@@ -99,6 +100,8 @@ std::intptr_t Win32Platform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, 
 }
 
 RegionHandle Win32Platform::ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) {
+  // Wine takes data cut short or of another kind: refused here, the same way as on every backend.
+  if (!ParseRegionData(nCount, lpData)) return 0;
   return reinterpret_cast<RegionHandle>(::ExtCreateRegion(reinterpret_cast<const XFORM*>(lpx), nCount,
                                                           reinterpret_cast<const RGNDATA*>(lpData)));
 }

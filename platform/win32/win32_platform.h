@@ -17,14 +17,15 @@
 // - ending the process: TerminateProcess; no destructor or handler runs
 // - run(): onStart, then GetMessageW until the process ends; a close request to the hidden window,
 //   the end of the session (WM_ENDSESSION) and WM_QUIT ask the program to quit
-// - timers: SetTimer on the hidden window; a tick is skipped while the previous one still runs
+// - timers: SetTimer on the hidden window
 // Implemented (system calls, system_calls.cpp), passed straight through:
 // - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount
 // - Sleep in the cadence win32_api.h states (platform/common/sleep_cadence.h)
 // - GetSystemMetrics, in logical pixels (the device value divided by the system's scale); SM_CYFULLSCREEN
 //   is the screen's free height below its top less a caption, from its work area, on every monitor
-// - ExtCreateRegion on the record's bytes; SetWindowRgn scales the region's rectangles to the DPI first
-//   and remembers the outline, so a change of scale cuts the window again
+// - ExtCreateRegion on the record's bytes once platform/common finds them well formed; SetWindowRgn
+//   scales the region's rectangles to the DPI first and remembers the outline, so a change of scale cuts
+//   the window again
 #pragma once
 
 #include <cstdint>

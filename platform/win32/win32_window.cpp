@@ -438,7 +438,6 @@ Win32Timer::Win32Timer(Win32Platform& platform, std::function<void()> onTick)
     : platform_(platform), onTick_(std::move(onTick)), id_(platform.addTimer(*this)) {}
 
 Win32Timer::~Win32Timer() {
-  *alive_ = false;
   KillTimer(platform_.owner(), id_);
   platform_.removeTimer(id_);
 }
@@ -465,12 +464,8 @@ void Win32Timer::apply() {
 }
 
 void Win32Timer::tick() {
-  // A handler that pumps would otherwise take the next tick inside this one.
-  if (ticking_ || !enabled_) return;
-  const std::shared_ptr<bool> alive = alive_;
-  ticking_ = true;
-  onTick_();
-  if (*alive) ticking_ = false;
+  // Nothing of the timer is touched after the tick: its handler may have destroyed it.
+  if (enabled_) onTick_();
 }
 
 }  // namespace zumbelo::platform::windows

@@ -164,8 +164,6 @@ class Win32Timer final : public NativeTimer {
   UINT_PTR id_ = 0;
   std::uint32_t interval_ = 0;
   bool enabled_ = false;
-  bool ticking_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zumbelo::platform::windows

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <new>
 
-#include "app/controls.h"
-#include "app/form.h"
 #include "app/scene.h"
 #include "support/sim_session.h"
 
@@ -15,72 +10,6 @@ namespace {
 
 using test::HasOp;
 using test::SimSession;
-
-// A window whose 10 ms timer handler sleeps past its own interval and pumps, as the bean's stop tick does.
-class SlowTicker : public Form {
- public:
-  explicit SlowTicker(Scene& scene) : Form(scene, "SlowTicker"), Timer1(10, [this] { OnTick(); }) {}
-
-  Timer Timer1;
-  int entered = 0;
-  int deepest = 0;
-
- protected:
-  platform::WindowSpec Design() const override { return {}; }
-  void CreateControls(platform::NativeWindow& window) override { Timer1.Attach(window); }
-  void DestroyControls() override { Timer1.Detach(); }
-
- private:
-  void OnTick() {
-    ++entered;
-    deepest = std::max(deepest, ++depth_);
-    platform().Sleep(25);
-    platform().doEvents();
-    --depth_;
-  }
-  int depth_ = 0;
-};
-
-TEST(TimerTicks, NeverNestInsideTheHandlerOfTheLastOne) {
-  SimSession session({});
-  session.Start();
-  SlowTicker ticker(session.scene());
-  ticker.LoadWindow();
-  ticker.Timer1.SetEnabled(true);
-  session.sim().runUntil(session.sim().now() + 200);
-  EXPECT_GT(ticker.entered, 3);
-  EXPECT_EQ(ticker.deepest, 1);
-}
-
-// Ending the program from inside a tick (a close during the bounce) destroys the timer while its handler
-// runs. The timer's memory is filled with a pattern there, so a late write shows even without a sanitizer.
-TEST(TimerTicks, AHandlerMayDestroyItsOwnTimer) {
-  SimSession session({});
-  session.Start();
-  struct NoEvents : platform::WindowEvents {
-    void onMouseDown(std::int16_t) override {}
-    void onCloseRequest() override {}
-    void onMovedBySystem(int, int) override {}
-  } events;
-  const auto window = session.sim().createWindow({}, events);
-
-  alignas(Timer) static std::array<std::byte, sizeof(Timer)> storage;
-  static Timer* timer = nullptr;
-  static int ticks = 0;
-  ticks = 0;
-  timer = new (storage.data()) Timer(10, [] {
-    ++ticks;
-    timer->~Timer();
-    storage.fill(std::byte{0xA5});
-  });
-  timer->Attach(*window);
-  timer->SetEnabled(true);
-  session.sim().runUntil(session.sim().now() + 50);
-
-  EXPECT_EQ(ticks, 1);
-  EXPECT_TRUE(std::all_of(storage.begin(), storage.end(), [](std::byte b) { return b == std::byte{0xA5}; }))
-      << "the tick wrote into its destroyed timer";
-}
 
 // The desktop asks the program to close while the fireworks pump between their frames.
 TEST(CloseRequest, MidAnimationEndsCleanlyWithTheSettingRestored) {

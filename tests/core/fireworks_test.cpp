@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/scene.h"
 #include "effects/frm_dot.h"
@@ -55,20 +56,6 @@ TEST_P(SparkFadeTest, DiesWhenItsGreyRunsOut) {
 INSTANTIATE_TEST_SUITE_P(Falls, SparkFadeTest,
                          ::testing::Values(FadeCase{4, 64}, FadeCase{5, 52}, FadeCase{6, 43}, FadeCase{7, 37},
                                            FadeCase{8, 32}, FadeCase{9, 29}, FadeCase{10, 26}));
-
-TEST(SparkFade, AtFallFiveReachesZeroAndIsStillDrawn) {
-  SimSession session({"--rnd", "0," + RndForFall(5)});
-  session.Start();
-  Scene& scene = session.scene();
-  LaunchDot(scene, 1, 7000, 5000, 180, 0);
-  frmDot& dot = *scene.Dots[1];
-  for (int step = 1; step <= 51; ++step) StepDots(scene);
-  EXPECT_TRUE(dot.Flag);
-  EXPECT_EQ(dot.Color, 0);
-  StepDots(scene);
-  EXPECT_FALSE(dot.Flag);
-  EXPECT_EQ(dot.Color, -5);
-}
 
 struct EdgeCase {
   const char* name;
@@ -123,6 +110,26 @@ std::string BurstScript(double r1, double r2, double r3, int fall) {
         std::to_string(r1) + "," + std::to_string(r2) + "," + std::to_string(r3) + "," + RndForFall(fall);
   }
   return values;
+}
+
+// At a fall of 5 the grey comes to exactly 0 in the 51st frame: that frame still draws the spark, in
+// black, and it dies in the next, which leaves the burst's frames empty.
+TEST(SparkFade, AtFallFiveReachesZeroAndIsStillDrawn) {
+  SimSession session({"--rnd", "0," + BurstScript(0.5, 0.5, 0, 5)});
+  session.Start();
+  const auto sleepsBefore = session.Lines("sleep").size();
+  Fireworks(session.scene(), 7000, 9000);
+  EXPECT_EQ(session.Lines("sleep").size() - sleepsBefore, 52u);
+  for (int slot = 1; slot <= 10; ++slot) {
+    std::vector<nlohmann::json> colours;
+    for (const std::string& line : test::LinesOf(session.Lines(), "Dots(" + std::to_string(slot) + ")")) {
+      const nlohmann::json record = test::Record(line);
+      if (record["op"] == "backcolor") colours.push_back(record["rgb"]);
+    }
+    ASSERT_EQ(colours.size(), 51u) << slot;
+    EXPECT_EQ(colours.back(), (std::vector<int>{0, 0, 0})) << slot;
+    EXPECT_EQ(colours[49], (std::vector<int>{5, 5, 5})) << slot;
+  }
 }
 
 struct JitterCase {
@@ -215,6 +222,46 @@ TEST(Burst, LastsAsLongAsItsLongestSparkPlusOneEmptyFrame) {
   EXPECT_EQ(session.Lines("sleep").size() - sleepsBefore, 26u);
   EXPECT_EQ(session.sim().now() - before, 26u * 40);
 }
+
+struct FrameWorkCase {
+  const char* name;
+  int moveCostMs;             // each spark's move in a frame takes this long: ten sparks, ten moves
+  std::vector<int> sleepsMs;  // the sleeps of the whole burst, in order
+};
+
+void PrintTo(const FrameWorkCase& c, std::ostream* os) {
+  *os << c.moveCostMs << " ms a move";
+}
+
+std::vector<int> Repeated(int times, int value, std::vector<int> then) {
+  std::vector<int> out(static_cast<std::size_t>(times), value);
+  out.insert(out.end(), then.begin(), then.end());
+  return out;
+}
+
+class FrameWorkTest : public ::testing::TestWithParam<FrameWorkCase> {};
+
+// A frame's work counts against its 40 ms; a frame that took 40 ms or more is not padded at all. The
+// burst's last frame moves nothing (every spark died in it) and waits its whole 40 ms.
+TEST_P(FrameWorkTest, PadsEachFrameOnlyUpToFortyMilliseconds) {
+  const FrameWorkCase& c = GetParam();
+  SimSession session(
+      {"--move-cost", std::to_string(c.moveCostMs), "--rnd", "0," + BurstScript(0.5, 0.5, 0, 10)});
+  session.Start();
+  const auto before = session.Lines("sleep").size();
+  Fireworks(session.scene(), 7000, 9000);
+  std::vector<int> sleeps;
+  const auto lines = session.Lines("sleep");
+  for (auto i = before; i < lines.size(); ++i) sleeps.push_back(test::Record(lines[i])["ms"].get<int>());
+  EXPECT_EQ(sleeps, c.sleepsMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, FrameWorkTest,
+                         ::testing::Values(FrameWorkCase{"Light", 3, Repeated(25, 10, {40})},
+                                           FrameWorkCase{"ExactlyAFrame", 4, Repeated(25, 0, {40})},
+                                           FrameWorkCase{"LongerThanAFrame", 5, {40}},
+                                           FrameWorkCase{"FarLonger", 30, {40}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameClock, AWrappedTickCountGivesTheTrueElapsedTime) {
   EXPECT_EQ(TicksBetween(0xFFFFFFF0u, 0x00000005u), 21u);

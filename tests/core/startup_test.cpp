@@ -73,14 +73,46 @@ TEST(Startup, LoadsEachWindowAtItsFirstUse) {
             (std::vector<std::string>{"frmDish", "frm_RGN_Picture", "frmHand", "frmBean", "Beans(1)"}));
 }
 
-TEST(Startup, TopsFollowTheFloorLine) {
-  // FloorY = 11070: the slip's bottom 4 px below it, the bean's 2 px, the charm three heights above.
-  SimSession session({"--metrics", "719,19"});
-  session.Run();
-  EXPECT_EQ(session.sim().findWindow("frmDish")->rect().top, 9450);
-  EXPECT_EQ(session.sim().findWindow("frmHand")->rect().top, 8325);
-  EXPECT_EQ(session.sim().findWindow("Beans(1)")->rect().top, 10800);
+struct FloorCase {
+  const char* name;
+  std::vector<std::string> options;
+  float slipTop, charmTop, beanTop;
+};
+
+void PrintTo(const FloorCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class FloorLineTest : public ::testing::TestWithParam<FloorCase> {};
+
+// The floor line is the two metrics' sum in twips of the vertical pixel: the slip's bottom 4 px below
+// it, the bean's 2 px below, the charm three of its heights (915) above.
+TEST_P(FloorLineTest, PlacesTheTopsOfTheSlipTheCharmAndTheBean) {
+  const FloorCase& c = GetParam();
+  SimSession session(c.options);
+  session.Run();
+  EXPECT_EQ(session.sim().findWindow("frmDish")->rect().top, c.slipTop);
+  EXPECT_EQ(session.sim().findWindow("frmHand")->rect().top, c.charmTop);
+  EXPECT_EQ(session.sim().findWindow("Beans(1)")->rect().top, c.beanTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, FloorLineTest,
+    ::testing::Values(
+        // 738 px: FloorY 11070. The slip is 1680 high, the bean 300.
+        FloorCase{"DefaultMetrics", {}, 11070 + 60 - 1680, 11070 - 2745, 11070 + 30 - 300},
+        // A taller taskbar: 620 px, FloorY 9300.
+        FloorCase{"FreeHeight", {"--metrics", "600,20"}, 9300 + 60 - 1680, 9300 - 2745, 9300 + 30 - 300},
+        // The caption's height counts as much: 759 px, FloorY 11385.
+        FloorCase{
+            "CaptionHeight", {"--metrics", "719,40"}, 11385 + 60 - 1680, 11385 - 2745, 11385 + 30 - 300},
+        // Measured in vertical pixels of 12 twips: FloorY 7440, the margins 48 and 24.
+        FloorCase{"VerticalPixel",
+                  {"--tpp", "15,12", "--metrics", "600,20"},
+                  7440 + 48 - 1680,
+                  7440 - 2745,
+                  7440 + 24 - 300}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BandCase {
   int x;         // the first drawn left edge

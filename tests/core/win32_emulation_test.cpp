@@ -1,29 +1,21 @@
 // What a backend without Windows keeps of the system calls, shared by the simulated and Qt desktops.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/common/region_table.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/common/window_pos.h"
+#include "support/region_bytes.h"
 
 namespace zumbelo::platform {
 namespace {
 
 namespace w = win32;
 
-std::vector<std::byte> RegionBytes(std::vector<Rect32> rects) {
-  RgnDataHeader header;
-  header.dwSize = sizeof(RgnDataHeader);
-  header.iType = w::RDH_RECTANGLES;
-  header.nCount = static_cast<std::uint32_t>(rects.size());
-  header.nRgnSize = static_cast<std::uint32_t>(rects.size() * sizeof(Rect32));
-  std::vector<std::byte> bytes(sizeof header + rects.size() * sizeof(Rect32));
-  std::memcpy(bytes.data(), &header, sizeof header);
-  std::memcpy(bytes.data() + sizeof header, rects.data(), rects.size() * sizeof(Rect32));
-  return bytes;
-}
+using test::RegionBytes;
 
 TEST(RegionTable, GivesTheRectanglesOnceThenTheRegionIsGone) {
   RegionTable table;
@@ -49,6 +41,38 @@ TEST(RegionTable, RefusesATransformedOutlineAndDataThatIsNoRegion) {
   EXPECT_EQ(table.create(nullptr, size - 1, bytes.data()), 0u);
   EXPECT_NE(table.create(nullptr, size, bytes.data()), 0u);
 }
+
+struct RectCase {
+  const char* name;
+  Rect32 rect;
+  bool accepted;
+};
+
+void PrintTo(const RectCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RegionRectTest : public ::testing::TestWithParam<RectCase> {};
+
+// A rectangle is well formed when its right edge is not left of its left edge, nor its bottom above its
+// top; an empty one (no width or no height) is still well formed. One bad rectangle spoils the region.
+TEST_P(RegionRectTest, TakesOnlyWellFormedRectangles) {
+  const RectCase& c = GetParam();
+  RegionTable table;
+  const auto bytes = RegionBytes({{0, 0, 4, 2}, c.rect, {1, 2, 3, 5}});
+  const RegionHandle h = table.create(nullptr, static_cast<std::uint32_t>(bytes.size()), bytes.data());
+  EXPECT_EQ(h != 0, c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, RegionRectTest,
+                         ::testing::Values(RectCase{"Ordinary", {2, 3, 7, 9}, true},
+                                           RectCase{"NoWidth", {5, 3, 5, 9}, true},
+                                           RectCase{"NoHeight", {2, 9, 7, 9}, true},
+                                           RectCase{"RightLeftOfLeft", {7, 3, 6, 9}, false},
+                                           RectCase{"BottomAboveTop", {2, 9, 7, 8}, false},
+                                           RectCase{"TurnedRound", {7, 9, 2, 3}, false},
+                                           RectCase{"Negative", {-4, -6, -2, -1}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredDragSetting, ReadsBackWhatWasWrittenAndAnswersOnlyItsTwoActions) {
   StoredDragSetting setting(0);

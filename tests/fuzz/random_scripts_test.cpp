@@ -1,7 +1,8 @@
 // Thousands of random scripts on the simulated desktop, each checked for what the program promises: it
 // ends cleanly, its trace is well formed and ends in exit, the drag setting is as it was found, no press
-// acts while a draw runs, and every finished draw leaves the bean and the sparks hidden and the slip on
-// the floor line. A failing script is printed with its seed, ready to replay with zumbelo-sim.
+// acts while a draw runs, the program holds the charm where each drag left it, and every finished draw
+// leaves the bean and the sparks hidden and the slip on the floor line. A failing script is printed with
+// its seed, ready to replay with zumbelo-sim.
 //
 //   random_scripts_test [--first-seed S] [--scripts N] [--soak] [GoogleTest flags]
 //

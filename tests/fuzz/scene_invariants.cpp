@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/geometry.h"
+#include "charm/frm_hand.h"
 
 namespace zumbelo::test {
 
@@ -62,6 +63,17 @@ void SceneInvariants::check(const std::string& line) {
   }
   pressWhileBusy_ = false;
   if (scene_ == nullptr) return;
+  // The core hears of a drag just after the desktop wrote where it left the charm: by the next line both
+  // must hold the same place, each axis converted with its own twips per pixel.
+  if (dragToCheck_) {
+    dragToCheck_ = false;
+    checkDraggedCharm(line);
+  }
+  if (op == "geom" && win == draggedWindow_) {
+    dragToCheck_ = true;
+    draggedWindow_.clear();
+  }
+  if (op == "drag") draggedWindow_ = win;
   if (op == "press" && scene_->Busy) {
     pressWhileBusy_ = true;
     ++busyPresses_;
@@ -72,6 +84,18 @@ void SceneInvariants::check(const std::string& line) {
     busyAtLastQuitRequest_ = scene_->Busy;
   }
   wasBusy_ = scene_->Busy;
+}
+
+void SceneInvariants::checkDraggedCharm(const std::string& line) {
+  const SimWindow* charm = sim_->findWindow("frmHand");
+  if (charm == nullptr || !scene_->frmHand().IsLoaded()) return;
+  const float left = scene_->frmHand().Left();
+  const float top = scene_->frmHand().Top();
+  if (left != charm->rect().left || top != charm->rect().top)
+    violated("after a drag the program holds the charm at " + std::to_string(left) + "," +
+                 std::to_string(top) + ", the desktop shows it at " + std::to_string(charm->rect().left) +
+                 "," + std::to_string(charm->rect().top),
+             line);
 }
 
 // Checked at the first line after Busy was cleared: the rise is over, the draw's last pump about to run.

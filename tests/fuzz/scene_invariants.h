@@ -1,7 +1,8 @@
 // Watches a program on the simulated desktop line by line as it writes its trace, and notes every broken
 // promise: a line that is not a JSON object with a time and an op, time going back, anything after the
-// end, timers that never run out, a press acting while a draw runs, a finished draw that leaves the bean or a
-// spark showing or the slip anywhere but on the floor line.
+// end, timers that never run out, a press acting while a draw runs, a charm the program places elsewhere
+// than the desktop after a drag, a finished draw that leaves the bean or a spark showing or the slip
+// anywhere but on the floor line.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,7 @@ class SceneInvariants {
 
   void check(const std::string& line);
   void checkFinishedDraw();
+  void checkDraggedCharm(const std::string& line);
   void violated(const std::string& what, const std::string& line);
 
   LineBuffer buffer_;
@@ -69,6 +71,8 @@ class SceneInvariants {
   int busyPresses_ = 0;
   int quitRequests_ = 0;
   bool busyAtLastQuitRequest_ = false;
+  std::string draggedWindow_;  // the window of a drag whose move the desktop has yet to write
+  bool dragToCheck_ = false;
 };
 
 }  // namespace zumbelo::test

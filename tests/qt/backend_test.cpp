@@ -13,13 +13,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/scene_window.h"
+#include "support/region_bytes.h"
 
 namespace zumbelo::platform::qt {
 namespace {
@@ -27,11 +27,7 @@ namespace {
 struct Recorder : WindowEvents {
   std::vector<std::int16_t> presses;
   int closeRequests = 0;
-  std::function<void()> onPress;
-  void onMouseDown(std::int16_t button) override {
-    presses.push_back(button);
-    if (onPress) onPress();
-  }
+  void onMouseDown(std::int16_t button) override { presses.push_back(button); }
   void onCloseRequest() override { ++closeRequests; }
   void onMovedBySystem(int, int) override {}
 };
@@ -42,18 +38,7 @@ double ExpectedTwipsPerPixel() {
   return value.isEmpty() ? 15.0 : value.toDouble();
 }
 
-// Region data as the shape table lays it out: a header and its rectangles.
-std::vector<std::byte> RegionBytes(const std::vector<Rect32>& rects) {
-  RgnDataHeader header;
-  header.dwSize = sizeof(RgnDataHeader);
-  header.iType = win32::RDH_RECTANGLES;
-  header.nCount = static_cast<std::uint32_t>(rects.size());
-  header.nRgnSize = static_cast<std::uint32_t>(rects.size() * sizeof(Rect32));
-  std::vector<std::byte> bytes(sizeof header + header.nRgnSize);
-  std::memcpy(bytes.data(), &header, sizeof header);
-  if (!rects.empty()) std::memcpy(bytes.data() + sizeof header, rects.data(), header.nRgnSize);
-  return bytes;
-}
+using test::RegionBytes;
 
 const std::vector<Rect32> kCharmOutline{
     {8, 1, 25, 2}, {6, 2, 27, 3}, {4, 3, 29, 4}, {2, 4, 31, 57}, {5, 57, 28, 58}};
@@ -213,17 +198,6 @@ TEST_F(Backend, RegionsBecomeTheWindowMaskAndAreAlwaysConsumed) {
   EXPECT_EQ(platform_.SetWindowRgn(w.handle(), lost, 1), 0);
 }
 
-TEST_F(Backend, BadRegionDataGivesNoRegion) {
-  const std::vector<std::byte> bytes = RegionBytes(kCharmOutline);
-  XForm scaled;
-  scaled.eM11 = 2;
-  EXPECT_EQ(platform_.ExtCreateRegion(nullptr, 16, bytes.data()), 0u) << "shorter than a header";
-  EXPECT_EQ(platform_.ExtCreateRegion(nullptr, static_cast<std::uint32_t>(bytes.size() - 1), bytes.data()),
-            0u);
-  EXPECT_EQ(platform_.ExtCreateRegion(&scaled, static_cast<std::uint32_t>(bytes.size()), bytes.data()), 0u);
-  EXPECT_EQ(platform_.ExtCreateRegion(nullptr, 48, nullptr), 0u);
-}
-
 TEST_F(Backend, AnEmptyRegionHidesTheWholeWindow) {
   SceneWindow& w = window(Borderless({0, 0, 300, 300}));
   const std::vector<std::byte> bytes = RegionBytes({});
@@ -235,16 +209,10 @@ TEST_F(Backend, AnEmptyRegionHidesTheWholeWindow) {
   EXPECT_TRUE(w.outline()->empty());
 }
 
-TEST_F(Backend, DragSettingIsKeptAndReadBack) {
+TEST_F(Backend, TheDragSettingStartsOn) {
   std::int32_t value = -1;
-  std::int32_t zero = 0;
   EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, &value, 0), 1);
   EXPECT_EQ(value, 1) << "windows on X always move with their contents";
-  EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, 0, &zero, 3), 1);
-  EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, &value, 0), 1);
-  EXPECT_EQ(value, 0);
-  EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, nullptr, 0), 0);
-  EXPECT_EQ(platform_.SystemParametersInfoA(0x0001, 0, &value, 0), 0);
 }
 
 TEST_F(Backend, TextIsMeasuredInTheWindowsFont) {
@@ -338,24 +306,6 @@ TEST_F(Backend, MouseButtonsReachTheCoreAsTheirCodes) {
   EXPECT_EQ(events_.presses, (std::vector<std::int16_t>{1, 2, 4}));
 }
 
-TEST_F(Backend, AWindowMayBeDestroyedFromItsOwnEvents) {
-  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
-  x11::WindowInput& input = w.input();
-  events_.onPress = [this] { windows_.clear(); };
-  input.onButtonPress(1, {10, 10});
-  input.onButtonPress(1, {10, 10});  // a second press already on its way
-  Spin(10);
-  EXPECT_TRUE(windows_.empty());
-  EXPECT_EQ(events_.presses.size(), 1u) << "the window that went hears nothing more";
-}
-
-TEST_F(Backend, ACloseRequestReachesTheCore) {
-  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
-  w.input().onCloseRequest();
-  Spin(10);
-  EXPECT_EQ(events_.closeRequests, 1);
-}
-
 TEST_F(Backend, TheCloseBoxAsksTheCoreAndTheWindowStays) {
   WindowSpec props = Borderless({0, 0, 3945, 1125});
   props.caption = "バージョン情報";
@@ -399,55 +349,6 @@ TEST_F(Backend, EndModalOutsideAModalShowChangesNothing) {
   QTimer::singleShot(20, [&w] { w.endModal(); });
   w.showModal();  // returns only at the second endModal
   EXPECT_FALSE(w.isVisible());
-}
-
-TEST_F(Backend, TimersTickOnlyWhileOnWithAnInterval) {
-  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
-  int ticks = 0;
-  std::unique_ptr<NativeTimer> timer = w.addTimer([&] { ++ticks; });
-  timer->setInterval(10);
-  Spin(40);
-  EXPECT_EQ(ticks, 0) << "off until enabled";
-  timer->setEnabled(true);
-  Spin(100);
-  EXPECT_GT(ticks, 3);
-  timer->setInterval(0);
-  const int stopped = ticks;
-  Spin(40);
-  EXPECT_EQ(ticks, stopped) << "an interval of 0 keeps it still";
-  timer->setInterval(10);
-  timer->setEnabled(false);
-  Spin(40);
-  EXPECT_EQ(ticks, stopped);
-}
-
-// The bean's tick sets the interval it already has: that must not start the count again, or a timer
-// whose interval is set more often than it ticks would never tick.
-TEST_F(Backend, SettingTheSameIntervalKeepsTheCount) {
-  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
-  int ticks = 0;
-  std::unique_ptr<NativeTimer> timer = w.addTimer([&] { ++ticks; });
-  timer->setInterval(30);
-  timer->setEnabled(true);
-  QTimer resetter;
-  QObject::connect(&resetter, &QTimer::timeout, [&] { timer->setInterval(30); });
-  resetter.start(5);
-  Spin(200);
-  EXPECT_GT(ticks, 0);
-}
-
-TEST_F(Backend, ATimerMayBeDestroyedFromItsOwnTick) {
-  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
-  int ticks = 0;
-  std::unique_ptr<NativeTimer> timer;
-  timer = w.addTimer([&] {
-    ++ticks;
-    timer.reset();
-  });
-  timer->setInterval(5);
-  timer->setEnabled(true);
-  Spin(50);
-  EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(Backend, PopupMenuGivesThePickedItemEvenFromASubmenu) {
@@ -507,13 +408,6 @@ TEST_F(Backend, TickCountFollowsSleep) {
   const std::uint32_t elapsed = platform_.GetTickCount() - before;
   EXPECT_GE(elapsed, 20u);
   EXPECT_LT(elapsed, 1000u);
-}
-
-TEST_F(Backend, DoEventsRunsWhatIsPending) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] { ran = true; });
-  platform_.doEvents();
-  EXPECT_TRUE(ran);
 }
 
 }  // namespace

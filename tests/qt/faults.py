@@ -3,7 +3,8 @@ server going away, the desktop closing each window of the scene, and a hundred d
 
     faults.py SCENARIO PROGRAM ARTIFACT_DIR [SEED]
 
-Moments are drawn from SEED (printed on failure), so a failing run can be repeated."""
+Moments are drawn from SEED, by default one taken from the checked-out commit, so that a run of the same
+tree draws the same moments. The seed is printed first, with the command line that replays the run."""
 
 import glob
 import os
@@ -18,13 +19,13 @@ import traceback
 from Xlib import X, error, protocol
 
 from real_windows import Program, expect, floor_line, to_pixels
-from xsession import Desktop, Failure, fail_before_time_limit, wait_for
+from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, wait_for
 
 PANEL = 40
 DRAW_SECONDS = 6.8  # from the pick to the slip on the floor line, at 96 dpi
 SLIP_HEIGHT_PX = 112
 # The program ends at once when asked; a few seconds cover a loaded machine.
-PROMPTLY = 5
+PROMPTLY = in_this_build(5)
 
 
 def ends_cleanly(program, what, code=0):
@@ -441,9 +442,21 @@ SCENARIOS = {
     "no_fonts": no_fonts,
 }
 
+def commit_seed():
+    """The seed of this tree: the first 30 bits of its commit's id, or 0 outside a git checkout."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    try:
+        commit = subprocess.run(["git", "-C", here, "rev-parse", "HEAD"], capture_output=True, text=True,
+                                check=True, timeout=10).stdout.strip()
+        return int(commit[:8], 16) >> 2
+    except (OSError, subprocess.SubprocessError, ValueError):
+        return 0
+
+
 if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]
-    seed = int(sys.argv[4]) if len(sys.argv) > 4 else random.randrange(1 << 30)
+    seed = int(sys.argv[4]) if len(sys.argv) > 4 else commit_seed()
+    print(f"{name}: seed {seed}; replay with: {' '.join(sys.argv[:4])} {seed}", flush=True)
     fail_before_time_limit()
     try:
         SCENARIOS[name](program, os.path.join(artifact_dir, name), random.Random(seed))

@@ -15,7 +15,7 @@ import time
 import traceback
 
 from xsession import (COMPOSITORS, SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
-                      run_in_private_tmp, wait_for)
+                      in_this_build, run_in_private_tmp, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
@@ -119,7 +119,7 @@ class Program:
 
     def ends_with(self, code, within=10):
         try:
-            returned = self.process.wait(timeout=within)
+            returned = self.process.wait(timeout=in_this_build(within))
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end")
         errors = self.process.stderr.read().decode()
@@ -352,9 +352,9 @@ def slip_titles(program_path, artifacts):
             wait_for("the slip to hide", lambda: not d.viewable(slip_window))
         expect(len(set(titles)) == 5, "two categories wrote the same title")
         side_by_side = os.path.join(artifacts, "five-slips.png")
-        subprocess.run(["convert", *shots, "+append", side_by_side], check=True, timeout=30)
+        subprocess.run(["convert", *shots, "+append", side_by_side], check=True, timeout=in_this_build(30))
         subprocess.run(["convert", side_by_side, "-filter", "point", "-resize", "300%",
-                        os.path.join(artifacts, "five-slips-x3.png")], check=True, timeout=30)
+                        os.path.join(artifacts, "five-slips-x3.png")], check=True, timeout=in_this_build(30))
         p.terminate()
 
 
@@ -365,7 +365,7 @@ def second_instance(program_path, artifacts):
         home = d.position(p.charm)
         second = d.start([program_path], stderr=subprocess.PIPE)
         try:
-            returned = second.wait(timeout=10)
+            returned = second.wait(timeout=in_this_build(10))
         except subprocess.TimeoutExpired:
             raise Failure("the second start did not end")
         errors = second.stderr.read().decode()
@@ -392,7 +392,7 @@ def platform_choice(program_path, artifacts):
             expect(errors.count("\n") == 1 and said in errors, f"the program said: {errors!r}")
         for env in ({"DISPLAY": None}, {"DISPLAY": ":65000"}):
             alone = d.start([program_path], env=env, stderr=subprocess.PIPE)
-            returned = alone.wait(timeout=10)
+            returned = alone.wait(timeout=in_this_build(10))
             errors = alone.stderr.read().decode()
             expect(returned == 1, f"with {env} the program ended with {returned}: {errors}")
             expect(errors.count("\n") == 1 and "needs an X11 or XWayland display" in errors,

@@ -3,35 +3,45 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QSessionManager>
 #include <QTimer>
+#include <array>
+#include <cstddef>
 
 #include "platform/qt/qt_platform.h"
 
 namespace zumbelo::platform::qt {
 namespace {
 
+// What the session manager's two words come to in Qt, once the event loop runs (the startup itself runs
+// before the loop's first turn): a request to commit data, the signal every listener hears, and a while
+// later the last word ("die"), which stops the loop.
 class SessionProbe : public ApplicationEvents {
  public:
   void onStart() override {
-    // True when anything listened to the request (it no longer does afterwards: this is a test).
-    commitDataHeard = QObject::disconnect(qApp, &QGuiApplication::commitDataRequest, nullptr, nullptr);
-    // What the session manager's last word ("die") comes to in Qt, once the event loop runs: the
-    // startup itself runs before the loop's first turn.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+    QTimer::singleShot(0, qApp, [this] {
+      // No session manager runs here: the signal comes with a stand-in that no listener may touch.
+      alignas(QSessionManager) static std::array<std::byte, sizeof(QSessionManager)> standIn{};
+      emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager*>(standIn.data()));
+      QTimer::singleShot(50, qApp, [this] {
+        runningAfterCommitData = quitRequests == 0;
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+      });
+    });
   }
   void onQuitRequest() override { ++quitRequests; }
 
-  bool commitDataHeard = true;
+  bool runningAfterCommitData = false;
   int quitRequests = 0;
 };
 
 // A request to commit data also comes for a plain save of the session, and Qt says a program must not
-// exit there: nothing of the program listens to it. The session's end stops the loop: that ends it.
+// exit there: the program goes on. The session's end stops the loop: that ends it, once.
 TEST(Session, OnlyItsEndEndsTheProgramNotARequestToCommitData) {
   QtPlatform platform;
   SessionProbe probe;
   EXPECT_EQ(platform.run(probe), 0);
-  EXPECT_FALSE(probe.commitDataHeard);
+  EXPECT_TRUE(probe.runningAfterCommitData);
   EXPECT_EQ(probe.quitRequests, 1);
 }
 

@@ -21,7 +21,17 @@ from Xlib.ext import shape
 ext.__extensions__ = [e for e in ext.__extensions__ if e[0] != "RANDR"]
 
 SCREEN = (1024, 768)
-TIMEOUT = 15.0
+# How much longer than a plain build's every wait may take: the test runner sets it for the slower builds
+# (the sanitizers'), so a deadline means the same on a loaded machine whatever the build.
+TIME_SCALE = max(1.0, float(os.environ.get("ZUMBELO_TIME_SCALE", "1")))
+
+
+def in_this_build(seconds):
+    """A deadline of `seconds` in a plain build, for this build."""
+    return seconds * TIME_SCALE
+
+
+TIMEOUT = in_this_build(15.0)
 
 
 class Failure(AssertionError):
@@ -47,10 +57,10 @@ def fail_before_time_limit(margin=15):
     signal.alarm(int(limit - margin))
 
 
-def wait_for(what, probe, timeout=TIMEOUT, interval=0.05, state=None):
-    """Polls probe() until it gives something true; fails with `what` after the timeout, and with what
-    state() then tells of the desktop, when given."""
-    deadline = time.monotonic() + timeout
+def wait_for(what, probe, timeout=15.0, interval=0.05, state=None):
+    """Polls probe() until it gives something true; fails with `what` after the timeout (seconds of a
+    plain build, in_this_build()), and with what state() then tells of the desktop, when given."""
+    deadline = time.monotonic() + in_this_build(timeout)
     while True:
         value = probe()
         if value:
@@ -229,7 +239,7 @@ class Desktop:
         for process in reversed(self.processes):
             self._signal_group(process, signal.SIGTERM)
             try:
-                process.wait(timeout=5)
+                process.wait(timeout=in_this_build(5))
             except subprocess.TimeoutExpired:
                 self._signal_group(process, signal.SIGKILL)
                 process.wait()

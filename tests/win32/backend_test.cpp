@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -235,102 +234,6 @@ TEST_F(RunningProgram, TheVersionDialogIsModalAndEnterPressesItsDefaultButton) {
   EXPECT_TRUE(gCharmDisabled);
   EXPECT_TRUE(IsWindowEnabled(Charm()));
   EXPECT_FALSE(program_.scene().frm_Version().IsLoaded());
-}
-
-class NoEvents : public WindowEvents {
-  void onMouseDown(std::int16_t) override {}
-  void onCloseRequest() override {}
-  void onMovedBySystem(int, int) override {}
-};
-
-// Ticks come every 10 ms or so under Wine and every 15.6 ms under Windows' default timer resolution: the
-// test counts ticks and their nesting, never their times.
-TEST(Win32Timer, ATickNeverRunsInsideThePreviousOne) {
-  Win32Platform platform(GetModuleHandleW(nullptr));
-  NoEvents events;
-  WindowSpec props;
-  props.name = "Probe";
-  props.design = {0, 0, 300, 300};
-  auto window = platform.createWindow(props, events);
-  int depth = 0;
-  int deepest = 0;
-  int ticks = 0;
-  auto timer = window->addTimer([&] {
-    deepest = std::max(deepest, ++depth);
-    ++ticks;
-    // A tick that pumps and sleeps past the next tick's time, as the fireworks do.
-    platform.doEvents();
-    platform.Sleep(25);
-    platform.doEvents();
-    --depth;
-  });
-  timer->setInterval(10);
-  timer->setEnabled(true);
-  ASSERT_TRUE(PumpUntil(platform, [&] { return ticks >= 8; }));
-  timer->setEnabled(false);
-  EXPECT_EQ(deepest, 1);
-}
-
-TEST(Win32Timer, AnIntervalOfZeroNeverTicks) {
-  Win32Platform platform(GetModuleHandleW(nullptr));
-  NoEvents events;
-  WindowSpec props;
-  props.name = "Probe";
-  auto window = platform.createWindow(props, events);
-  int ticks = 0;
-  auto timer = window->addTimer([&] { ++ticks; });
-  timer->setEnabled(true);
-  PumpUntil(
-      platform, [] { return false; }, 200);
-  EXPECT_EQ(ticks, 0);
-}
-
-// Destroys the window from inside its own press, as the core's handlers may.
-class DestroyOnPress : public NoEvents {
- public:
-  std::unique_ptr<NativeWindow>* window = nullptr;
-  int presses = 0;
-  void onMouseDown(std::int16_t) override {
-    ++presses;
-    window->reset();
-  }
-};
-
-TEST(Win32Window, MayBeDestroyedFromInsideItsOwnPress) {
-  Win32Platform platform(GetModuleHandleW(nullptr));
-  DestroyOnPress events;
-  WindowSpec props;
-  props.name = "Probe";
-  props.design = {0, 0, 300, 300};
-  std::unique_ptr<NativeWindow> window = platform.createWindow(props, events);
-  events.window = &window;
-  const HWND hwnd = reinterpret_cast<HWND>(window->handle());
-  window->show();
-  SendMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
-  platform.doEvents();
-  EXPECT_EQ(events.presses, 1);
-  EXPECT_EQ(window, nullptr);
-  EXPECT_FALSE(IsWindow(hwnd));
-}
-
-TEST(Win32Timer, AHandlerMayDestroyItsOwnTimer) {
-  Win32Platform platform(GetModuleHandleW(nullptr));
-  NoEvents events;
-  WindowSpec props;
-  props.name = "Probe";
-  auto window = platform.createWindow(props, events);
-  int ticks = 0;
-  std::unique_ptr<NativeTimer> timer;
-  timer = window->addTimer([&] {
-    ++ticks;
-    timer.reset();
-  });
-  timer->setInterval(10);
-  timer->setEnabled(true);
-  ASSERT_TRUE(PumpUntil(platform, [&] { return timer == nullptr; }));
-  PumpUntil(
-      platform, [] { return false; }, 100);
-  EXPECT_EQ(ticks, 1);
 }
 
 // The message box of this process, as the user reads it: "caption | text". Presses its OK button once

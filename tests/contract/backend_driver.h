@@ -1,0 +1,42 @@
+// What the backend contract suite needs of a backend besides its platform interface: a clock to let
+// events come by, and a user's press or close. Each backend's tests give one (backend_contract.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace zumbelo::test {
+
+class BackendDriver {
+ public:
+  virtual ~BackendDriver() = default;
+
+  virtual platform::Platform& platform() = 0;
+  // Lets the backend deliver its events, as the program's own loop would, until done() holds or `ms`
+  // milliseconds of the backend's clock have passed; gives done(). A deadline is only an upper bound:
+  // the wait ends as soon as done() holds.
+  virtual bool runUntil(const std::function<bool()>& done, int ms) = 0;
+  // The user presses `button` (1 left, 2 right) inside the shown window, which stands at `where`; the
+  // press reaches the window's events the way the desktop delivers input, within a runUntil.
+  virtual void press(platform::NativeWindow& window, const platform::TwipsRect& where,
+                     std::int16_t button) = 0;
+  // The desktop asks the shown window at `where` to close (its close box, a window manager's command),
+  // delivered the same way.
+  virtual void requestClose(platform::NativeWindow& window, const platform::TwipsRect& where) = 0;
+};
+
+struct BackendUnderTest {
+  std::string name;
+  std::function<std::unique_ptr<BackendDriver>()> make;
+};
+
+inline void PrintTo(const BackendUnderTest& backend, std::ostream* os) {
+  *os << backend.name;
+}
+
+}  // namespace zumbelo::test

@@ -1,0 +1,47 @@
+// The backend contract on the Windows API. A press is a button message posted to the window, as the
+// system queues one for the window under the pointer.
+#include "platform/win32/windows_headers.h"
+// The interface first, then <windows.h>: windows_headers.h must come before any other include.
+
+#include <chrono>
+
+#include "contract/backend_contract.h"
+#include "platform/win32/win32_platform.h"
+
+namespace zumbelo::test {
+namespace {
+
+class Win32Driver final : public BackendDriver {
+ public:
+  platform::Platform& platform() override { return platform_; }
+
+  bool runUntil(const std::function<bool()>& done, int ms) override {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= end) return done();
+      platform_.doEvents();
+      ::Sleep(2);
+    }
+    return true;
+  }
+
+  void press(platform::NativeWindow& window, const platform::TwipsRect&, std::int16_t button) override {
+    const UINT message = button == 1 ? WM_LBUTTONDOWN : button == 2 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+    const WPARAM keys = button == 1 ? MK_LBUTTON : button == 2 ? MK_RBUTTON : MK_MBUTTON;
+    PostMessageW(reinterpret_cast<HWND>(window.handle()), message, keys, MAKELPARAM(5, 5));
+  }
+  void requestClose(platform::NativeWindow& window, const platform::TwipsRect&) override {
+    PostMessageW(reinterpret_cast<HWND>(window.handle()), WM_CLOSE, 0, 0);
+  }
+
+ private:
+  platform::windows::Win32Platform platform_{GetModuleHandleW(nullptr)};
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, BackendContract,
+                         testing::Values(BackendUnderTest{"Windows",
+                                                          [] { return std::make_unique<Win32Driver>(); }}),
+                         BackendContractName);
+
+}  // namespace
+}  // namespace zumbelo::test
