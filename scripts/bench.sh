@@ -7,8 +7,8 @@
 # --quick runs everything once and briefly, so that CI keeps the suite working.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DZUMBELO_BUILD_BENCH=ON -DZUMBELO_BUILD_TESTS=OFF
+scripts/install-deps.sh build desktop private-x bench
+scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DZUMBELO_BUILD_BENCH=ON -DBUILD_TESTING=OFF
 # python3-xlib belongs to the system's interpreter.
 python=/usr/bin/python3
 [[ -x $python ]] || python=python3
