@@ -36,6 +36,20 @@ frames=$(identify build/pictures/draw.gif | wc -l)
 # Then on a display: the program starts there and shows its charm.
 workdir=$(mktemp -d)
 pids=()
+run=
+stop_all() {  # the program first, then the X server and openbox: nothing outlives the check
+  if [[ -n $run ]]; then
+    kill -TERM -- -"$run" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 -- -"$run" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- -"$run" 2>/dev/null || true
+  fi
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$workdir"
+}
+trap stop_all EXIT
 source scripts/private-x.sh
 start_private_x 1024x768
 setsid scripts/run.sh >"$workdir/run.log" 2>&1 &
@@ -48,9 +62,6 @@ for _ in $(seq 300); do
 done
 shown || { echo "zumbelo showed no window on the display:"; cat "$workdir/run.log"; exit 1; }
 import -window root build/zumbelo-on-a-display.png
-kill -TERM -- -"$run"
-for _ in $(seq 50); do kill -0 -- -"$run" 2>/dev/null || break; sleep 0.1; done
-for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}"; wait "${pids[i]}" 2>/dev/null || true; done
 echo "the run command ran with and without a display; draw.gif has $frames frames"
 INNER
 )
