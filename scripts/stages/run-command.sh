@@ -34,26 +34,14 @@ frames=$(identify build/pictures/draw.gif | wc -l)
 [[ $frames -gt 1 ]] || { echo "build/pictures/draw.gif has $frames frame"; exit 1; }
 
 # Then on a display: the program starts there and shows its charm.
+source scripts/private-x.sh
 workdir=$(mktemp -d)
 pids=()
-run=
-stop_all() {  # the program first, then the X server and openbox: nothing outlives the check
-  if [[ -n $run ]]; then
-    kill -TERM -- -"$run" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 -- -"$run" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL -- -"$run" 2>/dev/null || true
-  fi
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$workdir"
-}
-trap stop_all EXIT
-source scripts/private-x.sh
+trap 'stop_pids; rm -rf "$workdir"' EXIT  # nothing started here outlives the check
 start_private_x 1024x768
 setsid scripts/run.sh >"$workdir/run.log" 2>&1 &
-run=$!  # also the process group of run.sh and the program it starts
+run=$!
+pids+=("-$run")  # the process group of run.sh and the program it starts
 shown() { [[ $(xwininfo -root -tree 2>/dev/null) == *'"zumbelo"'* ]]; }  # no grep -q: no SIGPIPE
 for _ in $(seq 300); do
   kill -0 "$run" 2>/dev/null || { echo "run.sh on a display ended early:"; cat "$workdir/run.log"; exit 1; }
