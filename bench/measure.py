@@ -1,6 +1,7 @@
 """The benchmark suite: zumbelo against floors built from plain Qt, on a private Xvfb with openbox.
 
     measure.py BIN_DIR RESULTS_JSON [--quick] [--runs N] [--draws N] [--idle SECONDS] [--starts N]
+               [--program PATH] [--results-dir DIR]
 
 What the user sees is timed on the X server's side: a listener on the root window records every
 MapNotify, UnmapNotify and ConfigureNotify the moment it arrives, and grabs a window's pixels as soon as
@@ -17,8 +18,9 @@ rest, by phase (shake, bean, fireworks, rise: split where the bean maps, where i
 slip maps, as the listener saw them), and its requests are divided by the visible changes of its
 windows the listener saw meanwhile (each map, unmap and move).
 
-Prints a table and writes every figure and the raw samples as JSON. Figures never fail the run; only a
-crash or a hang of the programs measured does."""
+Prints a table and writes every figure and the raw samples as JSON; with --results-dir, also the table
+and what it was taken on as a dated results page there. Figures never fail the run; only a crash or a
+hang of the programs measured does."""
 
 import argparse
 import gc
@@ -36,7 +38,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "qt"))
-from xsession import Desktop, Failure, wait_for  # noqa: E402
+from xsession import SCREEN, Desktop, Failure, wait_for  # noqa: E402
 
 from Xlib import X, display, error  # noqa: E402
 from Xlib.ext import shape  # noqa: E402
@@ -928,6 +930,39 @@ def markdown(rows):
     return header + "\n" + "\n".join(body)
 
 
+def write_results_page(folder, args, rows, reference):
+    """The table and what it was taken on, as FOLDER/<date>.md (then <date>-2.md, ...: a page once written
+    is kept), so that a later run can be set beside it. Returns its path."""
+    def output(*argv):
+        try:
+            return subprocess.run(argv, capture_output=True, text=True, timeout=10).stdout.strip()
+        except OSError:
+            return ""
+    commit = output("git", "rev-parse", "--short", "HEAD") or "unknown"
+    if output("git", "status", "--porcelain", "--untracked-files=no"):
+        commit += " with changes not committed"
+    cpu = re.search(r"^model name\s*:\s*(.+)$", open("/proc/cpuinfo").read(), re.M)
+    program = f"`{args.program}`" if args.program else "zumbelo as built"
+    day = time.strftime("%Y-%m-%d", time.gmtime())
+    lines = [
+        f"# Benchmark of {day}", "",
+        f"{program} (commit {commit}), {args.runs} runs of {args.draws} draws, {args.idle:g} s idle and "
+        f"{args.starts} extra starts a run; a {SCREEN[0]}×{SCREEN[1]} Xvfb with openbox ({reference['ticks']} "
+        f"bean ticks, {reference['rise_steps']} rise steps a draw); Release; {os.cpu_count()} cores"
+        + (f" of {cpu.group(1)}" if cpu else "") + ". How each figure is taken: [the method](../README.md).",
+        "", markdown(rows), ""]
+    os.makedirs(folder, exist_ok=True)
+    for n in range(1, 1000):
+        path = os.path.join(folder, f"{day}.md" if n == 1 else f"{day}-{n}.md")
+        try:
+            with open(path, "x") as f:
+                f.write("\n".join(lines))
+            return path
+        except FileExistsError:
+            continue
+    raise Failure(f"no free name for a results page in {folder}")
+
+
 def google_benchmark(bin_dir, quick):
     path = os.path.join(bin_dir, "sim_draws_benchmark")
     argv = [path, "--benchmark_format=json", f"--benchmark_min_time={0.05 if quick else 1}"]
@@ -954,6 +989,7 @@ def main():
     parser.add_argument("--program", help="measure this zumbelo instead of the one in BIN_DIR")
     parser.add_argument("--starts", type=int, help="extra starts of the program and the empty window per run")
     parser.add_argument("--scene-draws", type=int, help="draws per run on each scene besides the local one")
+    parser.add_argument("--results-dir", help="also write the table as a dated results page (Markdown) here")
     args = parser.parse_args()
     # The listener stamps each event as it reads it: it must get the interpreter from the main thread
     # within a tenth of a millisecond, not the 5 ms Python lets a thread run by default.
@@ -1011,6 +1047,9 @@ def main():
                                           for key in scene_runs}}},
                   f, indent=1)
     print(f"results: {args.results}", file=sys.stderr)
+    if args.results_dir:
+        page = write_results_page(args.results_dir, args, rows, bench.reference)
+        print(f"results page: {page}", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ dir=${1:-build}
 shift $(($# > 0 ? 1 : 0))
 
 scripts/install-deps.sh build desktop packaging
-scripts/build.sh "$dir" "$@"
+scripts/build.sh "$dir" -DBUILD_TESTING=OFF "$@"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 

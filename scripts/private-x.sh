@@ -1,7 +1,8 @@
 # Sourced by the scripts that need a desktop of their own: starts Xvfb on a free display (-displayfd,
 # never a fixed number) and openbox on it, exports DISPLAY, and adds both to the caller's `pids` array,
-# which the caller stops (last first). Needs a `workdir` for the logs.
+# which the caller stops (last first, as stop_pids does). Needs a `workdir` for the logs.
 #   start_private_x WIDTHxHEIGHT
+#   stop_pids        stops every process of `pids` (a process group as -PGID), the last started first
 start_private_x() {
   local size=$1 number
   mkfifo "$workdir/display"
@@ -19,4 +20,15 @@ start_private_x() {
   done
   echo "openbox did not start: $(cat "$workdir/openbox.log")" >&2
   return 1
+}
+
+stop_pids() {
+  local i pid
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    kill -TERM -- "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 -- "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- "$pid" 2>/dev/null || true
+    wait "${pid#-}" 2>/dev/null || true
+  done
 }

@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}
-scripts/install-deps.sh build desktop xtests
-scripts/build.sh
+scripts/install-deps.sh build desktop private-x
+scripts/build.sh build -DBUILD_TESTING=OFF
 # python3-xlib belongs to the system's interpreter.
 /usr/bin/python3 tools/record_draw.py build/bin/zumbelo "$out" --five-slips
 du -ch "$out"/*.gif "$out"/*.png | tail -n 1 | sed 's/total$/in all/'

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The run command: installs what Zumbelo needs, builds it into build/ and starts it on your display.
+# The run command: installs what Zumbelo needs (the build's, the program's and, for a machine without a
+# display, a desktop's package lists; no test's), builds it into build/ and starts it on your display.
 # Where there is no display it runs Zumbelo for a few seconds on a private X server with a window
 # manager, saves a screenshot of that desktop, records one whole draw there (an animated GIF and a still
 # of each stage, in build/pictures/) and stops everything it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh build desktop xtests
-scripts/build.sh
+scripts/install-deps.sh build desktop private-x
+scripts/build.sh build -DBUILD_TESTING=OFF
 program=build/bin/zumbelo
 
 if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then

@@ -13,23 +13,11 @@ screenshot=$1
 seconds=$2
 shift 2
 
-workdir=$(mktemp -d)  # 0700: also the runtime directory Qt asks for
-pids=()
-stop_all() {
-  local pid
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    pid=${pids[i]}
-    kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$workdir"
-}
-trap stop_all EXIT
-
 # shellcheck source=scripts/private-x.sh
 source "$(dirname "$0")/private-x.sh"
+workdir=$(mktemp -d)  # 0700: also the runtime directory Qt asks for
+pids=()
+trap 'stop_pids; rm -rf "$workdir"' EXIT
 start_private_x 1024x768
 export XDG_RUNTIME_DIR=$workdir
 

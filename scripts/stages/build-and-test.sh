@@ -3,6 +3,6 @@
 # (they start their own X server and window manager).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/build.sh
+scripts/build.sh build -DBUILD_TESTING=ON
 cd build
 ctest --output-on-failure --parallel "${ZUMBELO_TEST_JOBS:-$(nproc)}"

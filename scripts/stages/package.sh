@@ -7,6 +7,6 @@ cd "$(dirname "$0")/../.."
 mkdir -p build-package
 stand_in=build-package/stand-in-zumbelo.exe
 printf 'MZ stand-in for zumbelo.exe\n' >"$stand_in"
-ZUMBELO_WINDOWS_EXE=$stand_in scripts/package.sh build-package -DZUMBELO_BUILD_TESTS=OFF
+ZUMBELO_WINDOWS_EXE=$stand_in scripts/package.sh build-package
 tests/package/check_windows_zip.sh build-package/zumbelo-*-windows.zip "$stand_in"
 tests/package/fresh_install.sh build-package/zumbelo_*_amd64.deb build-package/fresh-debian

@@ -5,7 +5,8 @@
 set -euo pipefail
 trap 'echo "windows stage: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 cd "$(dirname "$0")/../.."
-scripts/build-windows.sh build-windows
+scripts/install-deps.sh tests private-x windows-tests
+scripts/build-windows.sh build-windows -DBUILD_TESTING=ON
 root=$PWD/build-windows
 
 export WINEPREFIX=$root/wine-prefix WINEARCH=win64 WINEDEBUG=-all

@@ -8,41 +8,18 @@ set -euo pipefail
 [[ $# -eq 2 ]] || { echo "usage: $0 DEB CACHE_DIR" >&2; exit 2; }
 [[ $(id -u) -eq 0 ]] || exec sudo "$0" "$@"  # the chroot needs root, as installing packages does
 deb=$(realpath "$1")
-cache=$(realpath -m "$2")
-mkdir -p "$cache/archives/partial"
+# shellcheck source=scripts/fresh-debian.sh
+source "$(dirname "$0")/../../scripts/fresh-debian.sh"
 
-base=$cache/bookworm-minbase.tar
-if [[ ! -f $base ]]; then
-  mirror=$(grep -rh '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' |
-    grep -i debian | grep -v security | head -n 1 || true)
-  [[ -n $mirror ]] || mirror=$(grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' | head -n 1)
-  [[ -n $mirror ]] || { echo "fresh_install: no Debian mirror in this machine's apt sources" >&2; exit 1; }
-  staging=$(mktemp -d "$cache/debootstrap.XXXX")
-  echo "fresh_install: making a minimal Debian 12 from $mirror (once; kept in $base)"
-  if ! debootstrap --variant=minbase bookworm "$staging" "$mirror" >"$cache/debootstrap.log" 2>&1; then
-    echo "fresh_install: debootstrap failed: $(tail -n 5 "$cache/debootstrap.log")" >&2
-    rm -rf "$staging"
-    exit 1
-  fi
-  tar -C "$staging" -cf "$base.part" . && mv "$base.part" "$base"
-  rm -rf "$staging"
-fi
-
-root=$(mktemp -d "$cache/root.XXXX")
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  # In a mount namespace of its own the mounts are gone with it; without one, take them down here.
-  local mount
-  for mount in $(awk -v under="$root/" 'index($2, under) == 1 { print $2 }' /proc/mounts | sort -r); do
-    umount -l "$mount" || true
-  done
-  if grep -q " $root" /proc/mounts; then echo "fresh_install: mounts remain under $root" >&2; else rm -rf "$root"; fi
+  fresh_debian_cleanup
 }
 trap cleanup EXIT
-tar -C "$root" -xf "$base"
+fresh_debian_root "$2"
+root=$fresh_root
 cp "$deb" "$root/tmp/zumbelo.deb"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # The X server runs outside; the chroot reaches it through its abstract socket. Nothing of X is
 # installed inside, so only what the package pulls in is there.
@@ -89,19 +66,7 @@ exit "$left"
 INNER
 )
 
-# Everything mounted here lives in a mount namespace of its own and goes away with it, also when the
-# test is stopped halfway. Inside a chroot (a fresh machine of its own, say) the root is no mount point
-# and no private namespace can be had: the mounts are then made here and taken down by the cleanup.
-namespace=(unshare --mount --propagation private)
-"${namespace[@]}" true 2>/dev/null || namespace=()
-"${namespace[@]}" bash -c '
-  set -e
-  mount -t proc proc "$1/proc"
-  mount --rbind /dev "$1/dev"
-  mount --make-rslave "$1/dev"
-  mount --bind "$2" "$1/var/cache/apt/archives"
-  exec chroot "$1" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DISPLAY="$3" bash -c "$4"
-' _ "$root" "$cache/archives" ":$number" "$inner" </dev/null &
+fresh_debian_chroot "$inner" DISPLAY=":$number" &
 chroot_pid=$!
 # Meanwhile, from outside: the program's windows appear on the X server.
 seen=0
@@ -109,7 +74,7 @@ for _ in $(seq 600); do
   kill -0 "$chroot_pid" 2>/dev/null || break
   if [[ -f $root/tmp/install.log ]] && DISPLAY=:$number xwininfo -root -tree 2>/dev/null | grep -q '"zumbelo"'; then
     seen=1
-    DISPLAY=:$number import -window root "$cache/fresh-install-desktop.png" 2>/dev/null || true
+    DISPLAY=:$number import -window root "$fresh_cache/fresh-install-desktop.png" 2>/dev/null || true
     break
   fi
   sleep 0.2
@@ -118,4 +83,4 @@ status=0
 wait "$chroot_pid" || status=$?
 [[ $status -eq 0 ]] || { echo "fresh_install: the run in the fresh Debian failed ($status)" >&2; exit 1; }
 [[ $seen -eq 1 ]] || { echo "fresh_install: the program showed no window" >&2; exit 1; }
-echo "fresh_install: ok (installed, ran, purged; its desktop: $cache/fresh-install-desktop.png)"
+echo "fresh_install: ok (installed, ran, purged; its desktop: $fresh_cache/fresh-install-desktop.png)"
