@@ -105,8 +105,16 @@ class Program:
         d.xdotool("mousemove", sx + 30, sy + 12, "click", 1)
 
     def open_menu(self, count=1):
-        self.press(3)
-        return wait_for("the popup menu", lambda: len(self.desktop.popups()) == count and self.desktop.popups())
+        # A press in the last moments of a draw (its slip already at rest) is ignored, as a hand's would
+        # be; a loaded machine stretches those moments, so press again, as a hand would, when no menu came.
+        for attempt in range(3):
+            self.press(3)
+            try:
+                return wait_for("the popup menu",
+                                lambda: len(self.desktop.popups()) == count and self.desktop.popups(), timeout=5)
+            except Failure:
+                if attempt == 2 or self.desktop.popups():
+                    raise
 
     def keys(self, *names):
         self.desktop.xdotool("key", "--delay", 80, *names)

@@ -342,9 +342,16 @@ DrawSeen WatchTheDraw(const Zumbelo& z) {
   const auto end = Clock::now() + std::chrono::seconds(30);
   while (Clock::now() < end) {
     for (HWND hwnd : TopLevelWindowsOf(z.pid())) {
-      if (!IsWindowVisible(hwnd) || ClassOf(hwnd) != L"Zumbelo") continue;
+      if (ClassOf(hwnd) != L"Zumbelo") continue;
       RECT r;
       GetWindowRect(hwnd, &r);
+      if (!IsWindowVisible(hwnd)) {
+        // The bean hides where it stopped, its last contact with the floor: a look that missed its
+        // lowest ticks on a busy machine still finds that place.
+        if (bounced && r.right - r.left == BeanSize().cx && r.bottom - r.top == BeanSize().cy)
+          seen.beanLowest = std::max(seen.beanLowest.value_or(r.bottom), r.bottom);
+        continue;
+      }
       const auto last = before.find(hwnd);
       const bool stands = last != before.end() && EqualRect(&last->second, &r);
       before[hwnd] = r;
