@@ -42,6 +42,11 @@ void PrintHelp(std::ostream& out) {
 
 int main(int argc, char** argv) {
   namespace sim = zumbelo::platform::sim;
+#ifdef _WIN32
+  // What it prints is the same bytes on every system: no CR before each line's LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   sim::ParseResult parsed = sim::ParseCommandLine(args);
   if (parsed.request == sim::Request::Help) {
@@ -56,10 +61,6 @@ int main(int argc, char** argv) {
     std::cerr << kName << ": " << parsed.error << '\n';
     return 2;
   }
-#ifdef _WIN32
-  // A trace is the same bytes on every system: no CR before each line's LF.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
   std::ios::sync_with_stdio(false);
   sim::SimPlatform platform(parsed.commandLine->options, std::cout);
   platform.setActions(parsed.commandLine->actions);
