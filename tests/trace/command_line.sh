@@ -20,7 +20,8 @@ for args in --help --version idle "press:2 pick:gogo(1) idle"; do
   [[ $err == "zumbelo-sim: write error"* && $(wc -l <<<"$err") -eq 1 ]] || fail "'$args' to a full disk said '$err'"
 done
 
-long=$(head -c 120000 /dev/zero | tr '\0' x)
+# Long enough to need cutting, short enough for a Windows command line (32767 characters in all).
+long=$(head -c 30000 /dev/zero | tr '\0' x)
 for arg in $'--bad\noption' $'press:1\npress:2' "$long" "--$long" $'\e[2Jbogus'; do
   err=$("$sim" "$arg" 2>&1 >/dev/null)
   status=$?
