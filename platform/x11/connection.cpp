@@ -111,7 +111,8 @@ Connection::Connection(xcb_connection_t* connection) : connection_(connection) {
     argbColormap_ = xcb_generate_id(connection_);
     xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, argbColormap_, root_, argbFormat_->visual);
   }
-  behaviour_ = BehaviourOfWindowManager(windowManagerName());
+  windowManager_ = windowManagerName();
+  behaviour_ = BehaviourOfWindowManager(windowManager_);
 }
 
 std::uint32_t Connection::crosshairCursor() {
@@ -170,7 +171,7 @@ void Connection::withdraw(WindowId window) const {
 }
 
 void Connection::dropMinimiseAndMaximise(WindowId window) const {
-  if (!active() || windowManagerName() != "Openbox") return;
+  if (!active() || windowManager_ != "Openbox") return;
   // Openbox takes the first type it knows; a toolbar is its one type with a caption and a close box
   // only. The dialog type follows for any tool that reads further.
   const std::uint32_t types[] = {atom(Atom::NetWmWindowTypeToolbar), atom(Atom::NetWmWindowTypeDialog)};

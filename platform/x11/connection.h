@@ -11,8 +11,8 @@
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
 // - answers that wait (a drag, a dialog's first show): the frame a window manager will draw around a
 //   window, the left button's state, whether another client holds the pointer, a window's place on
-//   the root window; the window manager's move (_NET_WM_MOVERESIZE) started from the press's place;
-//   an openbox dialog without minimise and maximise buttons (it reads them from the window type alone)
+//   the root window; the window manager's move (_NET_WM_MOVERESIZE) started from the press's place
+// - an openbox dialog without minimise and maximise buttons (it reads them from the window type alone)
 #pragma once
 
 #include <cstdint>
@@ -106,10 +106,12 @@ class Connection {
   // Asks the window manager to keep a mapped window above the others.
   void requestAbove(WindowId window) const;
   void withdraw(WindowId window) const;
+  // Types an unmapped dialog so that openbox, which reads the buttons from the type alone, draws no
+  // minimise and maximise buttons; others go by the Motif hints and keep Qt's type.
+  void dropMinimiseAndMaximise(WindowId window) const;
 
   // Waits for answers.
   std::optional<Margins> frameExtents(WindowId window) const;
-  void dropMinimiseAndMaximise(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
   std::optional<bool> pointerGrabbedElsewhere() const;
   std::optional<Point> rootPosition(WindowId window) const;
@@ -128,6 +130,7 @@ class Connection {
   xcb_connection_t* connection_ = nullptr;
   WindowId root_ = 0;
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
+  std::string windowManager_;  // its name, read once at the start
   DesktopBehaviour behaviour_;
   std::optional<PixelFormat> rootFormat_;
   std::optional<PixelFormat> argbFormat_;
