@@ -11,7 +11,10 @@
 namespace zumbelo::platform::qt {
 
 ScreenMetrics QtPlatform::screen() const {
-  return ScreenMetricsOf(monitor_ ? monitor_.data() : QGuiApplication::primaryScreen());
+  ScreenMetrics metrics = ScreenMetricsOf(monitor_ ? monitor_.data() : QGuiApplication::primaryScreen());
+  // A session that tells X nothing of its panels may say it itself.
+  if (const auto free = x11_.sessionFreeArea(metrics.geometry)) metrics.available = *free;
+  return metrics;
 }
 
 QPoint QtPlatform::followMove(const QRect& movedTo, QPoint moved) {

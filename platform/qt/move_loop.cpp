@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 
 #include "platform/qt/units.h"
 #include "platform/qt/x11_session.h"
@@ -79,14 +80,57 @@ void FollowPointerMyself(const QPointer<QWidget>& window, const X11Session& x11,
   if (!window.isNull()) window->releaseMouse();
 }
 
-void WaitForWindowManager(const X11Session& x11) {
-  PollUntilDone([&] { return LeftButtonDown(x11); });
+// A press the program hears during the window manager's move means the button that began it is up,
+// whatever the server says: a compositor that runs the move on its own side (GNOME Shell's) keeps the
+// release from XWayland, whose button stays down until the pointer next enters a window. The press is
+// held back while the move ends and delivered again after it, so that it acts on the window's new place.
+class PressHold final : public QObject {
+ public:
+  PressHold() { qApp->installEventFilter(this); }
+  ~PressHold() override {
+    qApp->removeEventFilter(this);
+    if (held_ && target_) QCoreApplication::postEvent(target_, held_.release());
+  }
+  bool holding() const { return held_ != nullptr; }
+
+ private:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    // Taken where Qt first hands it to a window, so that the window's own handling runs on delivery.
+    if (held_ || event->type() != QEvent::MouseButtonPress || !receiver->isWindowType()) return false;
+    held_.reset(event->clone());
+    target_ = receiver;
+    return true;
+  }
+  std::unique_ptr<QEvent> held_;
+  QPointer<QObject> target_;
+};
+
+// Once the move is over, the compositor may still be placing the window: its place is read once the
+// server has reported the same place a few polls in a row, or after a moment at most.
+void WaitForPlaceToSettle(const QPointer<QWidget>& window, const X11Session& x11) {
+  constexpr int kStillPolls = 3;
+  int still = 0;
+  int waited = 0;
+  std::optional<QPoint> last;
+  PollUntilDone([&] {
+    if (window.isNull()) return false;
+    const QPoint now = Position(*window, x11);
+    still = last == now ? still + 1 : 0;
+    last = now;
+    waited += kPollMs;
+    return still < kStillPolls && waited < kSettleMs;
+  });
+}
+
+void WaitForWindowManager(const QPointer<QWidget>& window, const X11Session& x11, const PressHold& hold) {
+  PollUntilDone([&] { return !hold.holding() && LeftButtonDown(x11); });
   // The button is up; the move is over once the window manager has handled the release and let go.
   int waited = 0;
   PollUntilDone([&] {
     waited += kPollMs;
     return waited < kSettleMs && x11.pointerGrabbedElsewhere().value_or(false);
   });
+  WaitForPlaceToSettle(window, x11);
 }
 
 bool StartWindowManagerMove(QWidget& window, const X11Session& x11, QPoint grabbedAt) {
@@ -105,8 +149,10 @@ std::optional<SystemMove> RunMoveLoop(QWidget& window, const X11Session& x11,
   const QPointer<QWidget> guard(&window);
   const QPoint before = Position(window, x11);
   const QPoint grabbedAt = pressedAt.value_or(QCursor::pos());
+  // A press it holds goes back to the event queue as it ends, and so is handled after the move is heard.
+  std::optional<PressHold> hold;
   if (StartWindowManagerMove(window, x11, grabbedAt)) {
-    WaitForWindowManager(x11);
+    WaitForWindowManager(guard, x11, hold.emplace());
   } else {
     FollowPointerMyself(guard, x11, before, grabbedAt);
   }

@@ -55,8 +55,8 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     unmanaged_ = props.unmanaged || platform_.x11().windowManagerIgnoresPlacement();
     if (unmanaged_) flags |= Qt::BypassWindowManagerHint;
     widget_->setWindowFlags(flags);
-    // A desktop that shows X windows whole, outline or not (weston's), shows the outside see-through.
-    translucent_ = platform_.x11().windowManagerIgnoresPlacement();
+    // A compositor that shows X windows whole, outline or not, shows the outside see-through.
+    translucent_ = platform_.x11().transparentOutside();
     if (translucent_) widget_->setAttribute(Qt::WA_TranslucentBackground);
     // A desktop toy should not take the keyboard from the user's work whenever a window appears.
     widget_->setAttribute(Qt::WA_ShowWithoutActivating);

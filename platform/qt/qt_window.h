@@ -13,8 +13,8 @@
 // - geometry in twips, rounded to pixels; the moves of a shown window wait for the next pump, sleep or
 //   idle moment (QtPlatform::flushGeometry), so that the moves a handler makes reach the screen as one
 // - unmanaged windows bypass the window manager (override-redirect on X11) and are raised when shown;
-//   under a window manager that places windows where it likes (weston's) all borderless ones do; the
-//   server's echo of their moves and states is spared Qt (own_echo_filter.h)
+//   under a window manager that places windows where it likes (compositor_behaviour.h) all borderless ones
+//   do; the server's echo of their moves and states is spared Qt (own_echo_filter.h)
 // - on a monitor of another scale (Qt's per-screen device pixel ratio) a window keeps its logical size
 //   and outline, whether the program or the window manager moved it there
 // - painted before they are first seen: the rendered window becomes its X background just before it is
@@ -25,8 +25,8 @@
 //   expose (a burst's first frame would otherwise wait for every spark's paint and a new shared-memory
 //   buffer each); a window manager may wait for a managed window's paint, so those keep Qt's
 // - topmost through _NET_WM_STATE_ABOVE (x11_session.h); outlines through setMask, which
-//   becomes the X bounding shape; where the desktop shows X windows whole, shape or not (weston's
-//   XWayland), borderless windows also have an alpha channel, clear outside the outline
+//   becomes the X bounding shape; under a compositor, which may show X windows whole, shape or not
+//   (compositor_behaviour.h), borderless windows also have an alpha channel, clear outside the outline
 // - background colour, then the picture unscaled at the top-left, then the persistent drawing, then
 //   image and line controls; printed text is drawn into an off-screen image that survives hiding,
 //   showing and repaints (also with persistent drawing switched off: nothing printed is ever lost)

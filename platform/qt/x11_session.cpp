@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/session_free_area.h"
+
 namespace zumbelo::platform::qt {
 
 namespace {
@@ -75,7 +77,13 @@ X11Session::X11Session() {
   skipPager_ = atom("_NET_WM_STATE_SKIP_PAGER");
   above_ = atom("_NET_WM_STATE_ABOVE");
   rgb32Depth_ = Rgb32Depth(connection_);
-  ignoresPlacement_ = windowManagerName() == "Weston WM";
+  behaviour_ = JudgeBehaviour(ReadManagerFacts(connection_, root_));
+  if (behaviour_.freeAreaFromSession)
+    sessionFreeAreas_ = AskSessionFreeAreas(qEnvironmentVariable("SWAYSOCK").toStdString());
+}
+
+std::optional<QRect> X11Session::sessionFreeArea(const QRect& screen) const {
+  return FreeAreaOf(screen, sessionFreeAreas_);
 }
 
 void X11Session::internAtoms(std::span<const char* const> names) const {

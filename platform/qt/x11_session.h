@@ -11,13 +11,16 @@
 // - a dialog without minimise and maximise buttons also under openbox, which reads them from the
 //   window type alone (it ignores the Motif hints Qt writes for that)
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
-// - whether the window manager places managed windows itself, whatever they ask (weston's)
+// - what the window manager and compositor do to borderless windows (compositor_behaviour.h), read once
+//   at the start: whether the program places them itself, whether their outside is transparent pixels,
+//   and the free area of a session that publishes no work area to X (session_free_area.h)
 // - a window's X background set to a picture of it, so that it is painted from its first frame
 #pragma once
 
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QWindow>
 #include <cstdint>
 #include <functional>
@@ -25,6 +28,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "platform/qt/compositor_behaviour.h"
 
 struct xcb_connection_t;
 
@@ -69,9 +75,14 @@ class X11Session {
   // depth 32), else nothing changes. True when the window now has the image as its background.
   bool setBackgroundImage(WId window, const QImage& image) const;
 
-  // True under a window manager that places the windows it manages where it likes and ignores their
-  // shape and states (weston's XWayland): there the program's windows go unmanaged, where X places them.
-  bool windowManagerIgnoresPlacement() const { return ignoresPlacement_; }
+  // True under a window manager that places, sizes and stacks the windows it manages as it likes (weston's
+  // and sway's XWayland): there the program's borderless windows go unmanaged, where X places them.
+  bool windowManagerIgnoresPlacement() const { return behaviour_.placeWindowsOurselves; }
+  // True under a compositor, which may show a window's pixels outside its X shape: borderless windows
+  // are transparent there.
+  bool transparentOutside() const { return behaviour_.transparentOutside; }
+  // The part of `screen` the session's panels leave free, where X is not told it (sway's bar).
+  std::optional<QRect> sessionFreeArea(const QRect& screen) const;
 
   // _NET_WM_STATE, or 0 off X.
   std::uint32_t netWmStateAtom() const { return netWmState_; }
@@ -88,7 +99,8 @@ class X11Session {
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;
-  bool ignoresPlacement_ = false;  // read once, at the start
+  CompositorBehaviour behaviour_;  // read once, at the start
+  std::vector<QRect> sessionFreeAreas_;
   std::uint32_t netWmState_ = 0;
   std::uint32_t skipTaskbar_ = 0;
   std::uint32_t skipPager_ = 0;

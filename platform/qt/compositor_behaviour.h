@@ -1,0 +1,46 @@
+// What the desktop's window manager and compositor do to the program's borderless windows, judged from
+// what they publish at the start rather than from their names, and what the program does about each.
+//
+// Implemented:
+// - the facts, read in one round trip (two with a manager): whether a manager is there
+//   (_NET_SUPPORTING_WM_CHECK naming a window that names itself), whether it can keep a window above the
+//   others (_NET_WM_STATE_ABOVE among _NET_SUPPORTED), whether a compositor draws the screen (an owner of
+//   _NET_WM_CM_S0), whether a work area is published (_NET_WORKAREA)
+// - the judgement, plain logic: a manager that cannot keep a window above the others also places, sizes
+//   and restacks managed windows as it likes (weston's and wlroots' XWayland managers, sway's): the
+//   program places, moves and stacks those windows itself, unmanaged; under a compositor the outside of
+//   an outline is transparent pixels as well as the X shape, since a compositor draws X windows from
+//   their pixels and may leave the shape out (sway's), or lose it after a move (kwin_wayland's); with no
+//   work area published the free area comes from the session itself where it says one (session_free_area.h)
+// Not judged: whether a compositor honours the shape. X has no way to ask, and a probe window would
+// show on the screen of a tiling compositor; the transparent outside is right with or without it.
+#pragma once
+
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace zumbelo::platform::qt {
+
+struct ManagerFacts {
+  bool managerPresent = false;
+  bool keepsWindowsAbove = false;
+  bool composited = false;
+  bool publishesWorkArea = false;
+};
+
+struct CompositorBehaviour {
+  // Borderless windows bypass the manager (override-redirect): placed, moved and raised by the program.
+  bool placeWindowsOurselves = false;
+  // Borderless windows get an alpha channel, transparent outside their outline.
+  bool transparentOutside = false;
+  // The free area (the floor) comes from the session, not from X.
+  bool freeAreaFromSession = false;
+};
+
+CompositorBehaviour JudgeBehaviour(const ManagerFacts& facts);
+
+// The facts on the connection's first screen; all false when the server does not answer.
+ManagerFacts ReadManagerFacts(xcb_connection_t* connection, std::uint32_t root);
+
+}  // namespace zumbelo::platform::qt
