@@ -5,8 +5,10 @@
 // - where the window manager offers it, its own move, started from the press's place (the pointer's
 //   on the server when the press is unknown; Qt's startSystemMove() elsewhere than on X11): the window
 //   manager moves the whole window live; the loop waits, in a nested event loop, for the button to come up
-//   and for the window manager to let go of the pointer, checking every 10 ms (a press within 10 ms of the
-//   release carries on the same move)
+//   and for the window manager to let go of the pointer, checking every 10 ms, or for the next press: a
+//   compositor that runs the move on its own side (GNOME Shell's) keeps the release from XWayland, whose
+//   button stays down; that press is held and delivered once the move is over. The window's place is read
+//   once the server reports it still for a few polls (a second at most)
 // - where it does not (no window manager, or one without _NET_WM_MOVERESIZE), the loop grabs the mouse
 //   and moves the window itself every 10 ms to keep the pointer's offset, until Qt reports the release:
 //   the same result

@@ -504,7 +504,9 @@ def compositor(program_path, artifacts):
         slip_window = d.window_named("frmDish")
         floor_px = to_pixels(floor_line(d))
         wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
-                 d.position(slip_window)[1] + 112 == floor_px, timeout=30)
+                 d.position(slip_window)[1] + 112 == floor_px, timeout=30,
+                 state=lambda: f"the slip {'shown' if d.viewable(slip_window) else 'hidden'} at "
+                               f"{d.position(slip_window)}, the floor at {floor_px}, showing {d.shown_roles()}")
         wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
         sx, sy = d.position(slip_window)
 
