@@ -13,6 +13,7 @@ takes display numbers below 33 only). What each can and cannot do for a test is 
 - free_area(): the part of the screen the session's panels and bars leave free"""
 
 import glob
+import json
 import os
 import re
 import shutil
@@ -133,7 +134,8 @@ def start_kwin(desktop, screen):
         desktop.start(["dbus-run-session", "--", kwin, "--x11-display", desktop.host_env["DISPLAY"],
                        "--width", str(screen[0]), "--height", str(screen[1]), "--xwayland",
                        "--socket", "zumbelo-kwin", "--no-lockscreen", reporter],
-                      env={"KWIN_COMPOSE": "Q"}, stderr=out, stdout_to=out)
+                      env={"KWIN_COMPOSE": "Q"},  # its software compositor: no GPU here
+                      stderr=out, stdout_to=out)
     _wait("kwin_wayland's XWayland", lambda: os.path.exists(said), START_TIMEOUT, log)
     xwayland, auth = (open(said).read().split("\n") + [""])[:2]
     env = dict(desktop.env, DISPLAY=xwayland, WAYLAND_DISPLAY="zumbelo-kwin")
@@ -177,14 +179,17 @@ class Sway:
         log = os.path.join(self.home, "sway.log")
         user = ["setpriv", f"--reuid={self.USER[0]}", f"--regid={self.USER[1]}", "--clear-groups", "--"]
         with open(log, "a") as out:
-            self.process = desktop.start([*user, "sway", "-c", config],
-                          env={"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
-                               "WLR_RENDERER": "pixman", "XDG_RUNTIME_DIR": self.home, "HOME": self.home,
-                               "DISPLAY": None, "WAYLAND_DISPLAY": None, "XAUTHORITY": None},
-                          stderr=out, stdout_to=out)
+            self.process = desktop.start(
+                [*user, "sway", "-c", config],
+                env={"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman",
+                     "XDG_RUNTIME_DIR": self.home, "HOME": self.home,
+                     "DISPLAY": None, "WAYLAND_DISPLAY": None, "XAUTHORITY": None},
+                stderr=out, stdout_to=out)
         _wait("sway's session", lambda: os.path.exists(said), START_TIMEOUT, log)
         xwayland, self.socket, wayland = open(said).read().split("\n")[:3]
-        self.wayland_env = dict(os.environ, XDG_RUNTIME_DIR=self.home, WAYLAND_DISPLAY=wayland, SWAYSOCK=self.socket)
+        # Where grim and swaymsg reach sway.
+        self.wayland_env = dict(os.environ, XDG_RUNTIME_DIR=self.home, WAYLAND_DISPLAY=wayland,
+                                SWAYSOCK=self.socket)
         # The program keeps the desktop's runtime folder, its own user's.
         self.env = dict(desktop.env, DISPLAY=xwayland, SWAYSOCK=self.socket,
                         WAYLAND_DISPLAY=os.path.join(self.home, wayland))
@@ -196,7 +201,7 @@ class Sway:
         _wait("sway's bar", lambda: self.free_area()[3] < screen[1], 20, log)
 
     def message(self, kind):
-        import json
+        """sway's answer to an IPC request of that kind, as JSON."""
         out = subprocess.run(["swaymsg", "-r", "-t", kind], env=self.wayland_env, capture_output=True,
                              text=True, timeout=10)
         if out.returncode != 0:
