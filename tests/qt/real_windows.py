@@ -578,9 +578,18 @@ def two_monitors(program_path, artifacts, scale=1):
 
 # The Wayland sessions people log into (wayland_sessions.py), each a scenario of its own.
 
-def backdrop_close(rgb, tolerance=6):
-    """Whether a pixel shows the desktop's backdrop, within what a compositor's drawing changes."""
-    return all(abs(a - b) <= tolerance for a, b in zip(rgb, wayland_sessions.BACKDROP.to_bytes(3, "big")))
+def near(rgb, want, tolerance=6):
+    """Whether a pixel shows that colour, within what a compositor's drawing changes."""
+    return all(abs(a - b) <= tolerance for a, b in zip(rgb, want))
+
+
+def backdrop_close(rgb):
+    return near(rgb, wayland_sessions.BACKDROP.to_bytes(3, "big"))
+
+
+def charm_picture_shows(desktop, at):
+    """Whether the charm at `at` shows its picture on the screen: its border's dark red."""
+    return near(desktop.pixels(at[0] + 2, at[1] + 30, 1, 1)[0][0], (128, 0, 0))
 
 
 def outside_not_backdrop(desktop, window, margin=0, shows=lambda rgb: not backdrop_close(rgb)):
@@ -626,7 +635,7 @@ def gnome_shell_drag_then_draw(program_path, artifacts):
         p = Program(d, program_path)
         home = d.position(p.charm)
         # A hand reaches for the charm once it shows, and the shell's opening animation is over.
-        wait_for("the charm's picture", lambda: d.pixels(home[0] + 2, home[1] + 30, 1, 1)[0][0] == (128, 0, 0),
+        wait_for("the charm's picture", lambda: charm_picture_shows(d, home),
                  timeout=5)
         time.sleep(0.5 * wayland_sessions.SLOWDOWN)
         dx, dy = 150, -220
@@ -671,7 +680,7 @@ def kwin_move_and_draw(program_path, artifacts):
         show_backdrop(d)
         p = Program(d, program_path)
         x, y = d.position(p.charm)
-        wait_for("the charm's picture", lambda: d.pixels(x + 2, y + 30, 1, 1)[0][0] == (128, 0, 0), timeout=5)
+        wait_for("the charm's picture", lambda: charm_picture_shows(d, (x, y)), timeout=5)
         expect(not outside_not_backdrop(d, p.charm, margin=6), "the charm shows outside its outline")
         p.drag(120, -160)
         target = (x + 120, y - 160)
@@ -709,7 +718,7 @@ def sway_scene_and_draw(program_path, artifacts):
         expect(d.size(p.charm) == (33, 61), f"the charm is {d.size(p.charm)}")
         expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
         home = d.position(p.charm)
-        wait_for("the charm's picture", lambda: d.pixels(home[0] + 2, home[1] + 30, 1, 1)[0][0] == (128, 0, 0),
+        wait_for("the charm's picture", lambda: charm_picture_shows(d, home),
                  timeout=5)
         expect(not outside_not_backdrop(d, p.charm, margin=4), "the charm shows outside its outline")
         d.screenshot(os.path.join(artifacts, "desktop.png"))
