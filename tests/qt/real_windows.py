@@ -158,6 +158,8 @@ def scene(program_path, artifacts):
             expect(state in states, f"the charm lacks {state}: {states}")
         expect(d.size(p.charm) == (33, 61), f"the charm is {d.size(p.charm)}")
         expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
+        # Nothing composites this desktop: the shape alone cuts the charm, which needs no alpha channel.
+        expect(p.charm.get_geometry().depth == 24, f"the charm has {p.charm.get_geometry().depth} bits")
 
         slip = d.window_named("frmDish")
         expect(slip is not None and not d.viewable(slip), "the slip should exist, hidden")
@@ -680,6 +682,7 @@ def kwin_move_and_draw(program_path, artifacts):
         show_backdrop(d)
         p = Program(d, program_path)
         x, y = d.position(p.charm)
+        expect(p.charm.get_geometry().depth == 32, "the charm has no alpha channel under a compositor")
         wait_for("the charm's picture", lambda: charm_picture_shows(d, (x, y)), timeout=5)
         expect(not outside_not_backdrop(d, p.charm, margin=6), "the charm shows outside its outline")
         p.drag(120, -160)
@@ -717,6 +720,8 @@ def sway_scene_and_draw(program_path, artifacts):
         expect(floor_line(d) < SCREEN[1] * TWIPS_PER_PIXEL, f"sway's bar reserves nothing: {d.workarea()}")
         expect(d.size(p.charm) == (33, 61), f"the charm is {d.size(p.charm)}")
         expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
+        expect(p.charm.get_attributes().override_redirect, "sway manages the charm")
+        expect(p.charm.get_geometry().depth == 32, "the charm has no alpha channel under a compositor")
         home = d.position(p.charm)
         wait_for("the charm's picture", lambda: charm_picture_shows(d, home),
                  timeout=5)
