@@ -21,6 +21,7 @@
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/scene_window.h"
+#include "platform/qt/session_free_area.h"
 #include "platform/qt/x_connection_loss.h"
 
 namespace zumbelo::platform::qt {
@@ -78,10 +79,20 @@ std::vector<std::uint32_t> IconProperty() {
   return value;
 }
 
+// Where X is told no work area, what the session itself says its panels leave free.
+std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
+  if (!x11.behaviour().freeAreaFromSession) return {};
+  return AskSessionFreeAreas(qEnvironmentVariable("SWAYSOCK").toStdString());
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform()
-    : x11_(QtsConnection()), router_(x11_), eventFilter_(x11_, router_), icon_(IconProperty()) {
+    : x11_(QtsConnection()),
+      router_(x11_),
+      eventFilter_(x11_, router_),
+      monitor_(SessionFreeAreas(x11_)),
+      icon_(IconProperty()) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.

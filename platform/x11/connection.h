@@ -5,7 +5,8 @@
 // Implemented:
 // - the atoms the backend uses, interned together in one round trip at the start
 // - the root visual's pixel layout, and a 32-bit ARGB visual for windows with a see-through outside
-// - the desktop's behaviour (desktop_behaviour.h), read once from the window manager's name
+// - the desktop's behaviour (desktop_behaviour.h), judged once at the start from what the window
+//   manager and compositor publish, in two round trips that also read the window manager's name
 // - _NET_WM_STATE written on an unmapped window (SKIP_TASKBAR, SKIP_PAGER, ABOVE for topmost ones);
 //   ABOVE asked of the window manager for a mapped one
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
@@ -52,6 +53,8 @@ enum class Atom : std::uint8_t {
   NetWmStateAbove,
   NetSupportingWmCheck,
   NetSupported,
+  NetWorkArea,
+  NetWmCmS0,
   NetWmName,
   Utf8String,
   NetWmWindowType,
@@ -125,7 +128,8 @@ class Connection {
   void flush() const;
 
  private:
-  std::string windowManagerName() const;
+  // The facts of desktop_behaviour.h; also keeps the window manager's name.
+  DesktopFacts readDesktop();
 
   xcb_connection_t* connection_ = nullptr;
   WindowId root_ = 0;
