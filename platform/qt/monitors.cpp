@@ -2,10 +2,15 @@
 
 #include <QGuiApplication>
 
+#include "platform/qt/session_free_area.h"
+
 namespace zumbelo::platform::qt {
 
 ScreenMetrics SceneMonitor::screen() const {
-  return ScreenMetricsOf(monitor_ ? monitor_.data() : QGuiApplication::primaryScreen());
+  ScreenMetrics metrics = ScreenMetricsOf(monitor_ ? monitor_.data() : QGuiApplication::primaryScreen());
+  // A session that tells X nothing of its panels may say it itself.
+  if (const auto free = FreeAreaOf(metrics.geometry, sessionFreeAreas_)) metrics.available = *free;
+  return metrics;
 }
 
 QPoint SceneMonitor::followMove(const QRect& movedTo, QPoint moved) {

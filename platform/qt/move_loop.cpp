@@ -59,28 +59,66 @@ void FollowPointerMyself(SceneWindow& window, const std::weak_ptr<bool>& alive, 
   x11.ungrabPointer();
 }
 
-void WaitForWindowManager(const x11::Connection& x11) {
-  PollUntilDone([&] { return LeftButtonDown(x11); });
+// A press the program hears during the window manager's move means the button that began it is up,
+// whatever the server says: a compositor that runs the move on its own side (GNOME Shell's) keeps the
+// release from XWayland, whose button stays down until the pointer next enters a window. The press is
+// held back while the move ends and heard after it, so that it acts on the window's new place.
+class PressHold {
+ public:
+  explicit PressHold(x11::EventRouter& router) : router_(router) { router_.startHoldingPresses(); }
+  ~PressHold() { router_.endHoldingPresses(); }
+  PressHold(const PressHold&) = delete;
+  PressHold& operator=(const PressHold&) = delete;
+  bool holding() const { return router_.holdsAPress(); }
+
+ private:
+  x11::EventRouter& router_;
+};
+
+// Once the move is over, the compositor may still be placing the window: its place is read once the
+// server has reported the same place a few polls in a row, or after a moment at most.
+void WaitForPlaceToSettle(SceneWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11) {
+  constexpr int kStillPolls = 3;
+  int still = 0;
+  int waited = 0;
+  std::optional<QPoint> last;
+  PollUntilDone([&] {
+    const auto owner = alive.lock();
+    if (!owner || !*owner) return false;
+    const QPoint now = Position(window, x11).second;
+    still = last == now ? still + 1 : 0;
+    last = now;
+    waited += kPollMs;
+    return still < kStillPolls && waited < kSettleMs;
+  });
+}
+
+void WaitForWindowManager(SceneWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11,
+                          const PressHold& hold) {
+  PollUntilDone([&] { return !hold.holding() && LeftButtonDown(x11); });
   // The button is up; the move is over once the window manager has handled the release and let go.
   int waited = 0;
   PollUntilDone([&] {
     waited += kPollMs;
     return waited < kSettleMs && x11.pointerGrabbedElsewhere().value_or(false);
   });
+  WaitForPlaceToSettle(window, alive, x11);
 }
 
 }  // namespace
 
 std::optional<SystemMove> RunMoveLoop(SceneWindow& window, const x11::Connection& x11,
-                                      const x11::EventRouter& router, std::optional<QPoint> pressedAt) {
+                                      x11::EventRouter& router, std::optional<QPoint> pressedAt) {
   if (!LeftButtonDown(x11)) return std::nullopt;
   const std::weak_ptr<bool> alive = window.lifetime();
   const QPoint before = Position(window, x11).first;
   const QPoint grabbedAt = pressedAt.value_or(QCursor::pos());
   // No window manager moves a window it does not manage, though it may say it would.
   const QPoint pointer = NativeDesktopPoint(grabbedAt);
+  // A press it holds is heard as the loop ends, after the window's new place is read.
+  std::optional<PressHold> hold;
   if (window.managed() && x11.startWindowManagerMove(window.xWindow().id(), {pointer.x(), pointer.y()})) {
-    WaitForWindowManager(x11);
+    WaitForWindowManager(window, alive, x11, hold.emplace(router));
   } else {
     FollowPointerMyself(window, alive, x11, router, before, grabbedAt);
   }

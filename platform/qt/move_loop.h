@@ -4,7 +4,11 @@
 // Implemented:
 // - where the window manager offers it, its own move, started from the press's place
 //   (_NET_WM_MOVERESIZE): it moves the whole window live; the loop waits, in a nested event loop, for
-//   the button to come up and for the window manager to let go of the pointer, checking every 10 ms
+//   the button to come up and for the window manager to let go of the pointer, checking every 10 ms, or
+//   for the next press: a compositor that runs the move on its own side (GNOME Shell's) keeps the
+//   release from XWayland, whose button stays down; that press is held (events.h) and heard once the
+//   move is over. The window's place is read once the server reports it still for three polls in a
+//   row (a second at most)
 // - where it does not (no window manager, one without the move, or a window it does not manage), the
 //   loop takes the pointer and moves the window itself every 10 ms to keep the pointer's offset, until
 //   the release: the same result
@@ -34,7 +38,7 @@ struct SystemMove {
 // went before the move began. A button that is already up moves nothing, and a window destroyed during
 // the move went nowhere the program could still ask about: both give no move.
 std::optional<SystemMove> RunMoveLoop(SceneWindow& window, const x11::Connection& x11,
-                                      const x11::EventRouter& router,
+                                      x11::EventRouter& router,
                                       std::optional<QPoint> pressedAt = std::nullopt);
 
 }  // namespace zumbelo::platform::qt

@@ -21,6 +21,7 @@
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/scene_window.h"
+#include "platform/qt/session_free_area.h"
 #include "platform/qt/x_connection_loss.h"
 // After Qt: Xlib defines macros that clash with Qt's names.
 #include <X11/Xlib.h>
@@ -90,12 +91,19 @@ std::vector<std::uint32_t> IconProperty() {
   return value;
 }
 
+// Where X is told no work area, what the session itself says its panels leave free.
+std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
+  if (!x11.behaviour().freeAreaFromSession) return {};
+  return AskSessionFreeAreas(qEnvironmentVariable("SWAYSOCK").toStdString());
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform()
     : x11_(QtsConnection(), QtsScreenNumber()),
       router_(x11_),
       eventFilter_(x11_, router_),
+      monitor_(SessionFreeAreas(x11_)),
       icon_(IconProperty()) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -37,9 +37,9 @@ x11::WindowOptions OptionsFor(const WindowSpec& props, const x11::DesktopBehavio
                               std::span<const std::uint32_t> icon) {
   return {.role = props.name,
           .title = props.caption.empty() ? std::string("Zumbelo") : props.caption,
-          .overrideRedirect = props.unmanaged || desktop.ignoresPlacement,
+          .overrideRedirect = props.unmanaged || desktop.placeWindowsOurselves,
           .takesInput = props.enabled,
-          .transparentOutside = desktop.ignoresShape,
+          .transparentOutside = desktop.transparentOutside,
           .crosshairCursor = props.crosshairCursor,
           .icon = icon};
 }

@@ -5,14 +5,16 @@
 // - geometry in twips, rounded to logical pixels, then to X's at the scene's scale (the monitor that
 //   holds the charm), every window of the scene at that one scale; each move is one request, sent with
 //   the rest at the next pump, sleep or idle moment
-// - unmanaged windows, and every borderless one where the window manager ignores placement, place
-//   themselves (override-redirect); topmost ones are kept above through _NET_WM_STATE_ABOVE
+// - unmanaged windows, and every borderless one where the program places windows itself
+//   (desktop_behaviour.h), place themselves (override-redirect); topmost ones are kept above through
+//   _NET_WM_STATE_ABOVE
 // - what the window shows (window_painting.h, and labels drawn into it) is drawn with QPainter at the
 //   device's resolution, pictures and outlines nearest-neighbour, and becomes the window's X background
 //   when it has changed: before the window is mapped, and at the next pump, sleep or idle moment
 // - labels: top-aligned, left or centred, with or without a background of their own, in their own
 //   font or else the window's, raised to keep their descenders inside the window (label_layout.h)
-// - a see-through outside where the desktop shows X windows unshaped: transparent outside the outline
+// - under a compositor, which may show X windows unshaped, a see-through outside: transparent outside
+//   the outline
 // - presses reach the core as its button codes once control is back in the event loop (the core may run
 //   a whole draw or destroy the window from there); none while a modal dialog is open; the close
 //   request (WM_DELETE_WINDOW) the same way; a managed window the window manager minimises comes back

@@ -26,6 +26,8 @@ constexpr const char* kAtomNames[] = {
     "_NET_WM_STATE_ABOVE",
     "_NET_SUPPORTING_WM_CHECK",
     "_NET_SUPPORTED",
+    "_NET_WORKAREA",
+    "_NET_WM_CM_S0",
     "_NET_WM_NAME",
     "UTF8_STRING",
     "_NET_WM_WINDOW_TYPE",
@@ -113,7 +115,7 @@ Connection::Connection(xcb_connection_t* connection, int screenNumber) : connect
     argbColormap_ = xcb_generate_id(connection_);
     xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, argbColormap_, root_, argbFormat_->visual);
   }
-  behaviour_ = BehaviourOfWindowManager(windowManagerName());
+  behaviour_ = JudgeBehaviour(readDesktop());
 }
 
 std::uint32_t Connection::crosshairCursor() {
@@ -128,18 +130,53 @@ std::uint32_t Connection::crosshairCursor() {
   return crosshair_;
 }
 
-std::string Connection::windowManagerName() const {
-  const auto property = [this](xcb_window_t window, Atom name, xcb_atom_t type) {
-    const auto cookie = xcb_get_property(connection_, 0, window, atom(name), type, 0, 64);
+DesktopFacts Connection::readDesktop() {
+  const auto ask = [this](xcb_window_t window, Atom name, xcb_atom_t type, std::uint32_t longs) {
+    return xcb_get_property(connection_, 0, window, atom(name), type, 0, longs);
+  };
+  const auto answer = [this](xcb_get_property_cookie_t cookie) {
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
   };
-  const auto check = property(root_, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW);
-  if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) < 4) return {};
-  const auto wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
-  const auto name = property(wm, Atom::NetWmName, atom(Atom::Utf8String));
-  if (!name) return {};
-  return std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
-                     static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+  const auto checkCookie = ask(root_, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW, 1);
+  const auto supportedCookie = ask(root_, Atom::NetSupported, XCB_ATOM_ATOM, 4096);
+  const auto workAreaCookie = ask(root_, Atom::NetWorkArea, XCB_ATOM_CARDINAL, 4);
+  const auto ownerCookie = xcb_get_selection_owner(connection_, atom(Atom::NetWmCmS0));
+  const auto check = answer(checkCookie);
+  const auto supported = answer(supportedCookie);
+  const auto workArea = answer(workAreaCookie);
+  const Reply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(connection_, ownerCookie, nullptr));
+
+  DesktopFacts facts;
+  facts.composited = owner && owner->owner != XCB_NONE;
+  facts.publishesWorkArea =
+      workArea && workArea->format == 32 && xcb_get_property_value_length(workArea.get()) >= 16;
+  const auto named = [](const xcb_get_property_reply_t* reply) -> xcb_window_t {
+    if (reply == nullptr || reply->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(reply) < 4)
+      return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+  };
+  const xcb_window_t wm = named(check.get());
+  if (wm == 0) return facts;
+  // A manager that went away leaves the property naming a window that is gone, or that no longer names
+  // itself.
+  const auto selfCookie = ask(wm, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW, 1);
+  const auto nameCookie = ask(wm, Atom::NetWmName, atom(Atom::Utf8String), 64);
+  const auto self = answer(selfCookie);
+  const auto name = answer(nameCookie);
+  facts.managerPresent = named(self.get()) == wm;
+  if (!facts.managerPresent) return facts;
+  if (name) {
+    windowManager_.assign(static_cast<const char*>(xcb_get_property_value(name.get())),
+                          static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+  }
+  if (supported && supported->format == 32) {
+    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / 4;
+    facts.keepsWindowsAbove =
+        std::find(listed, listed + count, atom(Atom::NetWmStateAbove)) != listed + count;
+  }
+  return facts;
 }
 
 void Connection::writeWindowState(WindowId window, bool above) const {
@@ -172,7 +209,7 @@ void Connection::withdraw(WindowId window) const {
 }
 
 void Connection::dropMinimiseAndMaximise(WindowId window) const {
-  if (!active() || windowManagerName() != "Openbox") return;
+  if (!active() || windowManager_ != "Openbox") return;
   // Openbox takes the first type it knows; a toolbar is its one type with a caption and a close box
   // only. The dialog type follows for any tool that reads further.
   const std::uint32_t types[] = {atom(Atom::NetWmWindowTypeToolbar), atom(Atom::NetWmWindowTypeDialog)};

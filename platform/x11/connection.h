@@ -5,14 +5,15 @@
 // Implemented:
 // - the atoms the backend uses, interned together in one round trip at the start
 // - the root visual's pixel layout, and a 32-bit ARGB visual for windows with a see-through outside
-// - the desktop's behaviour (desktop_behaviour.h), read once from the window manager's name
+// - the desktop's behaviour (desktop_behaviour.h), judged once at the start from what the window
+//   manager and compositor publish, in two round trips that also read the window manager's name
 // - _NET_WM_STATE written on an unmapped window (SKIP_TASKBAR, SKIP_PAGER, ABOVE for topmost ones);
 //   ABOVE asked of the window manager for a mapped one
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
 // - answers that wait (a drag, a dialog's first show): the frame a window manager will draw around a
 //   window, the left button's state, whether another client holds the pointer, a window's place on
-//   the root window; the window manager's move (_NET_WM_MOVERESIZE) started from the press's place;
-//   an openbox dialog without minimise and maximise buttons (it reads them from the window type alone)
+//   the root window; the window manager's move (_NET_WM_MOVERESIZE) started from the press's place
+// - an openbox dialog without minimise and maximise buttons (it reads them from the window type alone)
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,8 @@ enum class Atom : std::uint8_t {
   NetWmStateAbove,
   NetSupportingWmCheck,
   NetSupported,
+  NetWorkArea,
+  NetWmCmS0,
   NetWmName,
   Utf8String,
   NetWmWindowType,
@@ -107,10 +110,12 @@ class Connection {
   // Asks the window manager to keep a mapped window above the others.
   void requestAbove(WindowId window) const;
   void withdraw(WindowId window) const;
+  // Types an unmapped dialog so that openbox, which reads the buttons from the type alone, draws no
+  // minimise and maximise buttons; others go by the Motif hints and keep Qt's type.
+  void dropMinimiseAndMaximise(WindowId window) const;
 
   // Waits for answers.
   std::optional<Margins> frameExtents(WindowId window) const;
-  void dropMinimiseAndMaximise(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
   std::optional<bool> pointerGrabbedElsewhere() const;
   std::optional<Point> rootPosition(WindowId window) const;
@@ -124,11 +129,13 @@ class Connection {
   void flush() const;
 
  private:
-  std::string windowManagerName() const;
+  // The facts of desktop_behaviour.h; also keeps the window manager's name.
+  DesktopFacts readDesktop();
 
   xcb_connection_t* connection_ = nullptr;
   WindowId root_ = 0;
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
+  std::string windowManager_;  // its name, read once at the start
   DesktopBehaviour behaviour_;
   std::optional<PixelFormat> rootFormat_;
   std::optional<PixelFormat> argbFormat_;

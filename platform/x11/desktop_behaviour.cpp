@@ -2,10 +2,12 @@
 
 namespace zumbelo::platform::x11 {
 
-DesktopBehaviour BehaviourOfWindowManager(std::string_view name) {
-  // weston's XWayland puts managed windows top-left, drops their states and shows them unshaped.
-  if (name == "Weston WM") return {.ignoresPlacement = true, .ignoresShape = true};
-  return {};
+DesktopBehaviour JudgeBehaviour(const DesktopFacts& facts) {
+  // Without a manager X places windows where they ask; a manager that keeps no window above the others
+  // is one that stacks, and places, managed windows its own way.
+  return {.placeWindowsOurselves = facts.managerPresent && !facts.keepsWindowsAbove,
+          .transparentOutside = facts.composited,
+          .freeAreaFromSession = !facts.publishesWorkArea};
 }
 
 }  // namespace zumbelo::platform::x11

@@ -1,20 +1,40 @@
-// How the desktop treats the program's borderless windows, decided in one place so that it can later be
-// read from what the desktop is seen to do rather than from its name.
+// What the desktop's window manager and compositor do to the program's borderless windows, judged from
+// what they publish at the start rather than from their names, and what the program does about each.
+//
+// Implemented (the facts are read by connection.h, in the round trips it makes at the start anyway):
+// - the facts: whether a manager is there (_NET_SUPPORTING_WM_CHECK naming a window that names itself),
+//   whether it can keep a window above the others (_NET_WM_STATE_ABOVE among _NET_SUPPORTED), whether a
+//   compositor draws the screen (an owner of _NET_WM_CM_S0), whether a work area is published
+//   (_NET_WORKAREA)
+// - the judgement, plain logic: a manager that cannot keep a window above the others also places, sizes
+//   and restacks managed windows as it likes (weston's and wlroots' XWayland managers, sway's): the
+//   program places, moves and stacks those windows itself, override-redirect; under a compositor the
+//   outside of an outline is transparent pixels as well as the X shape, since a compositor draws X
+//   windows from their pixels and may leave the shape out (sway's), or lose it after a move
+//   (kwin_wayland's); with no work area published the free area comes from the session itself where it
+//   says one
+// Not judged: whether a compositor honours the shape. X has no way to ask, and a probe window would
+// show on the screen of a tiling compositor; the transparent outside is right with or without it.
 #pragma once
-
-#include <string_view>
 
 namespace zumbelo::platform::x11 {
 
-struct DesktopBehaviour {
-  // The window manager places and sizes the windows it manages where it likes, whatever they ask: the
-  // borderless windows then place themselves (override-redirect).
-  bool ignoresPlacement = false;
-  // The desktop shows X windows whole, X shape or not: borderless windows get a see-through outside.
-  bool ignoresShape = false;
+struct DesktopFacts {
+  bool managerPresent = false;
+  bool keepsWindowsAbove = false;
+  bool composited = false;
+  bool publishesWorkArea = false;
 };
 
-// What is known of the window manager that names itself so (_NET_WM_NAME of its check window).
-DesktopBehaviour BehaviourOfWindowManager(std::string_view name);
+struct DesktopBehaviour {
+  // Borderless windows bypass the manager (override-redirect): placed, moved and raised by the program.
+  bool placeWindowsOurselves = false;
+  // Borderless windows get an alpha channel, transparent outside their outline.
+  bool transparentOutside = false;
+  // The free area (the floor) comes from the session, not from X.
+  bool freeAreaFromSession = false;
+};
+
+DesktopBehaviour JudgeBehaviour(const DesktopFacts& facts);
 
 }  // namespace zumbelo::platform::x11

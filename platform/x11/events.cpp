@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <utility>
+
 namespace zumbelo::platform::x11 {
 
 namespace {
@@ -16,6 +18,20 @@ WindowInput* EventRouter::find(WindowId window) const {
   return it == windows_.end() ? nullptr : it->second;
 }
 
+void EventRouter::endHoldingPresses() {
+  holding_ = false;
+  // A handler may forget windows, or hold again: the list is taken first and each window looked up anew.
+  for (const HeldButton& held : std::exchange(held_, {})) {
+    WindowInput* input = find(held.window);
+    if (input == nullptr) continue;
+    if (held.press) {
+      input->onButtonPress(held.button, held.root);
+    } else {
+      input->onButtonRelease(held.button);
+    }
+  }
+}
+
 bool EventRouter::dispatch(const xcb_generic_event_t& event) {
   constexpr std::uint8_t kSentByClient = 0x80;
   switch (event.response_type & ~kSentByClient) {
@@ -23,7 +39,11 @@ bool EventRouter::dispatch(const xcb_generic_event_t& event) {
       const auto& press = As<xcb_button_press_event_t>(event);
       WindowInput* input = find(press.event);
       if (input == nullptr) return false;
-      input->onButtonPress(press.detail, {press.root_x, press.root_y});
+      if (holding_) {
+        held_.push_back({press.event, true, press.detail, {press.root_x, press.root_y}});
+      } else {
+        input->onButtonPress(press.detail, {press.root_x, press.root_y});
+      }
       return true;
     }
     case XCB_BUTTON_RELEASE: {
@@ -31,7 +51,11 @@ bool EventRouter::dispatch(const xcb_generic_event_t& event) {
       WindowInput* input = find(release.event);
       if (input == nullptr) return false;
       ++releases_;
-      input->onButtonRelease(release.detail);
+      if (holding_ && !held_.empty()) {
+        held_.push_back({release.event, false, release.detail, {release.root_x, release.root_y}});
+      } else {
+        input->onButtonRelease(release.detail);
+      }
       return true;
     }
     case XCB_MOTION_NOTIFY:

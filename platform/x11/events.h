@@ -3,6 +3,8 @@
 //
 // Implemented:
 // - button presses (with the pointer's place on the root window) and releases
+// - presses held back on request, in order with the releases that follow them, and heard when the
+//   hold ends (a move that ends at the next press hears that press only once it is over)
 // - WM_DELETE_WINDOW, from the window manager (the close box, Alt+F4, the session's end) or a client
 // - a managed window unmapped by someone else (the window manager minimising it)
 // - every other event about these windows is dropped: nothing needs their configure, map, expose or
@@ -12,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "platform/x11/connection.h"
 
@@ -40,12 +43,26 @@ class EventRouter {
   // How many button releases the windows have had: a move ends at the next.
   unsigned releases() const { return releases_; }
 
+  // From here the windows' button presses, and the releases after the first, are kept instead of heard.
+  void startHoldingPresses() { holding_ = true; }
+  bool holdsAPress() const { return !held_.empty(); }
+  // Each window still listened to hears what it was kept from, in order.
+  void endHoldingPresses();
+
  private:
+  struct HeldButton {
+    WindowId window;
+    bool press;
+    int button;
+    Point root;
+  };
   WindowInput* find(WindowId window) const;
 
   const Connection& connection_;
   std::unordered_map<WindowId, WindowInput*> windows_;
   unsigned releases_ = 0;
+  bool holding_ = false;
+  std::vector<HeldButton> held_;
 };
 
 }  // namespace zumbelo::platform::x11

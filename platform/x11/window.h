@@ -5,14 +5,14 @@
 // - made at once with its names (WM_CLASS, WM_WINDOW_ROLE, _NET_WM_NAME), the program's icon
 //   (_NET_WM_ICON), WM_DELETE_WINDOW, no decorations (Motif hints), the utility type, and the place and
 //   fixed size it asks for (WM_NORMAL_HINTS); shown without taking the focus (_NET_WM_USER_TIME 0)
-// - override-redirect where asked (the draw's windows, all of them where the window manager ignores
-//   placement): placed and stacked by the program alone, raised as it is shown
+// - override-redirect where asked (the draw's windows, all of them where the program places windows
+//   itself): placed and stacked by the program alone, raised as it is shown
 // - a window that takes no input has an empty input shape: presses go to what lies below
 // - its picture is a server-side background pixmap: the server paints it at every expose, from the
 //   first frame, with no paint of the program's
 // - its outline is the X bounding shape (the Shape extension); with a see-through outside (a 32-bit
 //   ARGB visual with its own colormap) its pixels outside the outline are also fully transparent, for
-//   desktops that show X windows unshaped
+//   compositors that show X windows unshaped
 // - geometry changes send only what changed, in one request; hiding a managed window withdraws it
 #pragma once
 

@@ -14,8 +14,9 @@ import sys
 import time
 import traceback
 
+import wayland_sessions
 from xsession import (COMPOSITORS, SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
-                      in_this_build, run_in_private_tmp, wait_for)
+                      TIME_SCALE, in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
@@ -165,6 +166,8 @@ def scene(program_path, artifacts):
             expect(state in states, f"the charm lacks {state}: {states}")
         expect(d.size(p.charm) == (33, 61), f"the charm is {d.size(p.charm)}")
         expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
+        # Nothing composites this desktop: the shape alone cuts the charm, which needs no alpha channel.
+        expect(p.charm.get_geometry().depth == 24, f"the charm has {p.charm.get_geometry().depth} bits")
 
         slip = d.window_named("frmDish")
         expect(slip is not None and not d.viewable(slip), "the slip should exist, hidden")
@@ -511,7 +514,9 @@ def compositor(program_path, artifacts):
         slip_window = d.window_named("frmDish")
         floor_px = to_pixels(floor_line(d))
         wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
-                 d.position(slip_window)[1] + 112 == floor_px, timeout=30)
+                 d.position(slip_window)[1] + 112 == floor_px, timeout=30,
+                 state=lambda: f"the slip {'shown' if d.viewable(slip_window) else 'hidden'} at "
+                               f"{d.position(slip_window)}, the floor at {floor_px}, showing {d.shown_roles()}")
         wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
         sx, sy = d.position(slip_window)
 
@@ -581,6 +586,192 @@ def two_monitors(program_path, artifacts, scale=1):
         p.terminate()
 
 
+# The Wayland sessions people log into (wayland_sessions.py), each a scenario of its own.
+
+def near(rgb, want, tolerance=6):
+    """Whether a pixel shows that colour, within what a compositor's drawing changes."""
+    return all(abs(a - b) <= tolerance for a, b in zip(rgb, want))
+
+
+def backdrop_close(rgb):
+    return near(rgb, wayland_sessions.BACKDROP.to_bytes(3, "big"))
+
+
+def charm_picture_shows(desktop, at):
+    """Whether the charm at `at` shows its picture on the screen: its border's dark red."""
+    return near(desktop.pixels(at[0] + 2, at[1] + 30, 1, 1)[0][0], (128, 0, 0))
+
+
+def outside_not_backdrop(desktop, window, margin=0, shows=lambda rgb: not backdrop_close(rgb)):
+    """The pixels of the window's box (grown by `margin`) that lie outside its outline and do not show
+    the backdrop (or that `shows` picks): what a compositor drew there of the window (a black
+    rectangle, a leftover strip)."""
+    x, y = desktop.position(window)
+    w, h = desktop.size(window)
+    inside = desktop.shape_pixels(window)
+    # Only over the free area: a panel or bar has colours of its own.
+    fx, fy, fw, fh = desktop.workarea()
+    left, top = max(fx, x - margin), max(fy, y - margin)
+    right, bottom = min(fx + fw, x + w + margin), min(fy + fh, y + h + margin)
+    if right <= left or bottom <= top:
+        return []
+    rows = desktop.pixels(left, top, right - left, bottom - top)
+    return [(left + c, top + r) for r, row in enumerate(rows) for c, rgb in enumerate(row)
+            if (left + c - x, top + r - y) not in inside and shows(rgb)]
+
+
+def watch_charm(desktop, charm, until, timeout=30):
+    """The charm's places, read every few tens of milliseconds until `until()` holds."""
+    places = []
+    deadline = time.monotonic() + timeout * TIME_SCALE
+    while not until():
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out watching the charm, which stood at {sorted(set(places))}")
+        places.append(desktop.position(charm))
+        time.sleep(0.03)
+    return places
+
+
+def slip_risen(desktop, slip_window):
+    floor_px = to_pixels(floor_line(desktop))
+    return lambda: desktop.viewable(slip_window) and desktop.position(slip_window)[1] + 112 == floor_px
+
+
+def gnome_shell_drag_then_draw(program_path, artifacts):
+    """Under GNOME Shell on Wayland, whose moves run on the compositor's side: the charm stays where it
+    was dropped, and the next draw, pressed with the pointer still on it as a hand's stays, shakes it
+    there and ends with the slip on the floor."""
+    with Desktop("gnome-shell") as d:
+        p = Program(d, program_path)
+        home = d.position(p.charm)
+        # A hand reaches for the charm once it shows, and the shell's opening animation is over.
+        wait_for("the charm's picture", lambda: charm_picture_shows(d, home),
+                 timeout=5)
+        time.sleep(0.5 * TIME_SCALE)
+        dx, dy = 150, -220
+        p.drag(dx, dy)
+        target = (home[0] + dx, home[1] + dy)
+        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
+                 state=lambda: f"it is at {d.position(p.charm)}")
+        time.sleep(0.5)
+        expect(d.position(p.charm) == target, f"the charm went on to {d.position(p.charm)}")
+        # The pointer is still on the charm: the menu's press comes where the drop was.
+        p.pick_with_the_mouse()
+        slip_window = d.window_named("frmDish")
+        places = watch_charm(d, p.charm, slip_risen(d, slip_window))
+        strays = [at for at in places if abs(at[0] - target[0]) > 8 or abs(at[1] - target[1]) > 8]
+        expect(not strays, f"during the draw the charm stood at {sorted(set(strays))}, dropped at {target}")
+        expect(len(set(places)) > 1, "the charm did not shake")
+        wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        expect(d.position(p.charm) == target, f"after the draw the charm is at {d.position(p.charm)}")
+        d.screenshot(os.path.join(artifacts, "after-the-draw.png"))
+        p.terminate()
+
+
+def show_backdrop(desktop):
+    """A desktop window of the backdrop's colour behind everything, as a desktop's wallpaper is: what
+    shows through wherever the program's windows are transparent."""
+    from Xlib import X, Xatom, Xutil
+    window = desktop.root.create_window(0, 0, SCREEN[0], SCREEN[1], 0, X.CopyFromParent, X.InputOutput,
+                                        X.CopyFromParent, background_pixel=wayland_sessions.BACKDROP)
+    window.change_property(desktop.atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                           [desktop.atom("_NET_WM_WINDOW_TYPE_DESKTOP")])
+    window.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition, x=0, y=0)
+    window.map()
+    desktop.x.sync()
+    wait_for("the backdrop on the screen", lambda: backdrop_close(desktop.pixels(SCREEN[0] // 2, 10, 1, 1)[0][0]))
+
+
+def kwin_move_and_draw(program_path, artifacts):
+    """Under KDE's kwin_wayland the charm keeps its outline after a move: nothing of it shows outside
+    the outline, and nothing is left where it stood; a draw ends with the slip on the floor, its
+    outside clear too."""
+    with Desktop("kwin") as d:
+        show_backdrop(d)
+        p = Program(d, program_path)
+        x, y = d.position(p.charm)
+        expect(p.charm.get_geometry().depth == 32, "the charm has no alpha channel under a compositor")
+        wait_for("the charm's picture", lambda: charm_picture_shows(d, (x, y)), timeout=5)
+        expect(not outside_not_backdrop(d, p.charm, margin=6), "the charm shows outside its outline")
+        p.drag(120, -160)
+        target = (x + 120, y - 160)
+        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
+                 state=lambda: f"it is at {d.position(p.charm)}")
+        d.xdotool("mousemove", 40, 40)  # the pointer leaves, as a hand's does, and so may a highlight
+        time.sleep(0.5)
+        nx, ny = target
+        d.screenshot(os.path.join(artifacts, "charm-moved.png"), crop=(nx - 8, ny - 8, 49, 77), scale=6)
+        outside = outside_not_backdrop(d, p.charm, margin=6)
+        expect(not outside, f"after the move {len(outside)} pixels show outside the charm's outline, "
+                            f"the first at {outside[:3]}")
+        left_behind = [(c, r) for r, row in enumerate(d.pixels(x, y, 33, 61)) for c, rgb in enumerate(row)
+                       if not backdrop_close(rgb)]
+        expect(not left_behind, f"{len(left_behind)} pixels are left where the charm stood")
+        p.pick_with_the_mouse()
+        slip_window = d.window_named("frmDish")
+        wait_for("the slip on the floor", slip_risen(d, slip_window), timeout=30)
+        wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        time.sleep(0.3)
+        expect(not outside_not_backdrop(d, slip_window), "the slip shows outside its outline")
+        expect(d.position(p.charm) == target, f"after the draw the charm is at {d.position(p.charm)}")
+        d.screenshot(os.path.join(artifacts, "after-the-draw.png"))
+        p.terminate()
+
+
+def sway_scene_and_draw(program_path, artifacts):
+    """Under sway, through XWayland: the charm stands where it should, its own size, cut to its outline
+    (the program places it, since sway would centre and widen it), and moves where it is dragged; a
+    draw shakes it there, and its bean and sparks show no black squares; the slip rises onto the top of
+    sway's bar, which X is not told of."""
+    with Desktop("sway") as d:
+        p = Program(d, program_path)  # at home: three charms above the bar's top
+        expect(floor_line(d) < SCREEN[1] * TWIPS_PER_PIXEL, f"sway's bar reserves nothing: {d.workarea()}")
+        expect(d.size(p.charm) == (33, 61), f"the charm is {d.size(p.charm)}")
+        expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
+        expect(p.charm.get_attributes().override_redirect, "sway manages the charm")
+        expect(p.charm.get_geometry().depth == 32, "the charm has no alpha channel under a compositor")
+        home = d.position(p.charm)
+        wait_for("the charm's picture", lambda: charm_picture_shows(d, home),
+                 timeout=5)
+        expect(not outside_not_backdrop(d, p.charm, margin=4), "the charm shows outside its outline")
+        d.screenshot(os.path.join(artifacts, "desktop.png"))
+        # sway moves no window it does not manage: the program's own move follows the pointer, here
+        # XWayland's (the headless seat has no pointer of its own to drag with).
+        p.drag(-140, -90)
+        home = (home[0] - 140, home[1] - 90)
+        wait_for(f"the charm at {home}", lambda: d.position(p.charm) == home, timeout=5,
+                 state=lambda: f"it is at {d.position(p.charm)}")
+        time.sleep(0.3)
+        p.pick_with_the_mouse()
+        slip_window = d.window_named("frmDish")
+        shaken = set()
+        squares = []
+        frames = 0
+        deadline = time.monotonic() + 30 * TIME_SCALE
+        while not slip_risen(d, slip_window)():
+            expect(time.monotonic() < deadline, "timed out waiting for the slip to rise")
+            shaken.add(d.position(p.charm))
+            for role in d.shown_roles() - {"frmHand", "frmDish"}:
+                window = d.window_named(role)
+                try:
+                    # Black: a moving bean's own colours may show beside where X last had it.
+                    squares += [(role, at) for at in outside_not_backdrop(d, window, shows=lambda rgb: dark(rgb, 30))]
+                except Exception:  # a spark that went out while it was looked at
+                    continue
+                frames += 1
+        expect(len(shaken) > 1, "the charm did not shake")
+        expect(frames > 0, "no bean or spark was seen during the draw")
+        expect(not squares, f"{len(squares)} pixels of black squares around the bean and sparks, as {squares[:3]}")
+        wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        sx, sy = d.position(slip_window)
+        expect(not outside_not_backdrop(d, slip_window), "the slip shows outside its outline")
+        expect(d.position(p.charm) == home, f"after the draw the charm is at {d.position(p.charm)}")
+        d.screenshot(os.path.join(artifacts, "after-the-draw.png"))
+        p.press(1)
+        wait_for("the slip to go", lambda: not d.viewable(slip_window))
+        p.terminate()
+
+
 SCENARIOS = {
     "scene": scene,
     "menu": menu,
@@ -595,6 +786,9 @@ SCENARIOS = {
     "two_monitors": two_monitors,
     "two_monitors_of_two_scales": lambda program, artifacts: two_monitors(program, artifacts, scale=2),
     "compositor": compositor,
+    "gnome_shell_drag_then_draw": gnome_shell_drag_then_draw,
+    "kwin_move_and_draw": kwin_move_and_draw,
+    "sway_scene_and_draw": sway_scene_and_draw,
 }
 for _percent in (125, 150, 200):
     SCENARIOS[f"scale_{_percent}_xft_dpi"] = \
@@ -608,7 +802,7 @@ if __name__ == "__main__":
         WINDOW_MANAGER = sys.argv[4]
     fail_before_time_limit()
     # Held until the test ends.
-    turn = run_in_private_tmp(sys.argv) if WINDOW_MANAGER in COMPOSITORS else None
+    turn = run_in_private_tmp(sys.argv) if needs_private_tmp(WINDOW_MANAGER) else None
     try:
         suffix = "" if WINDOW_MANAGER == "openbox" else f"-{WINDOW_MANAGER}"
         SCENARIOS[name](program, os.path.join(artifact_dir, name + suffix))

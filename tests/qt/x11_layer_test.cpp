@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/x11/desktop_behaviour.h"
@@ -15,8 +16,15 @@ struct Heard : WindowInput {
   int releases = 0;
   int closes = 0;
   int unmaps = 0;
-  void onButtonPress(int button, Point root) override { presses.emplace_back(button, root); }
-  void onButtonRelease(int) override { ++releases; }
+  std::string order;  // p for a press, r for a release, as heard
+  void onButtonPress(int button, Point root) override {
+    presses.emplace_back(button, root);
+    order += 'p';
+  }
+  void onButtonRelease(int) override {
+    ++releases;
+    order += 'r';
+  }
   void onCloseRequest() override { ++closes; }
   void onUnmapped() override { ++unmaps; }
 };
@@ -57,6 +65,52 @@ TEST_F(Events, PressesAndReleasesOfTheWindowsReachThemAndNoOneElse) {
   EXPECT_TRUE(router_.dispatch(Generic(release)));
   EXPECT_EQ(heard_.releases, 1);
   EXPECT_EQ(router_.releases(), 1u);
+}
+
+TEST_F(Events, HeldPressesAreHeardInOrderOnceTheHoldEnds) {
+  xcb_button_press_event_t press{};
+  press.response_type = XCB_BUTTON_PRESS;
+  press.event = kOurs;
+  xcb_button_release_event_t release{};
+  release.response_type = XCB_BUTTON_RELEASE;
+  release.event = kOurs;
+
+  router_.startHoldingPresses();
+  // The release that ends a move before any press is the move's own: it is heard at once.
+  EXPECT_TRUE(router_.dispatch(Generic(release)));
+  EXPECT_EQ(heard_.order, "r");
+  EXPECT_FALSE(router_.holdsAPress());
+  press.detail = 3;
+  press.root_x = 300;
+  press.root_y = 200;
+  EXPECT_TRUE(router_.dispatch(Generic(press)));
+  EXPECT_TRUE(router_.dispatch(Generic(release)));
+  press.detail = 1;
+  EXPECT_TRUE(router_.dispatch(Generic(press)));
+  EXPECT_EQ(heard_.order, "r") << "nothing after the first press is heard during the hold";
+  EXPECT_TRUE(router_.holdsAPress());
+  EXPECT_EQ(router_.releases(), 2u) << "releases are still counted";
+
+  router_.endHoldingPresses();
+  EXPECT_EQ(heard_.order, "rprp");
+  ASSERT_EQ(heard_.presses.size(), 2u);
+  EXPECT_EQ(heard_.presses[0].first, 3);
+  EXPECT_EQ(heard_.presses[0].second, (Point{300, 200}));
+  EXPECT_FALSE(router_.holdsAPress());
+  EXPECT_TRUE(router_.dispatch(Generic(press)));
+  EXPECT_EQ(heard_.order, "rprpp") << "after the hold presses are heard at once";
+}
+
+TEST_F(Events, APressHeldForAWindowGoneIsDropped) {
+  xcb_button_press_event_t press{};
+  press.response_type = XCB_BUTTON_PRESS;
+  press.detail = 3;
+  press.event = kOurs;
+  router_.startHoldingPresses();
+  EXPECT_TRUE(router_.dispatch(Generic(press)));
+  router_.forget(kOurs);
+  router_.endHoldingPresses();
+  EXPECT_TRUE(heard_.order.empty());
 }
 
 TEST_F(Events, OnlyTheDeleteProtocolAsksToClose) {
@@ -103,16 +157,38 @@ TEST_F(Events, NoticesAboutTheWindowsAreKeptFromQt) {
   EXPECT_FALSE(router_.dispatch(Generic(configure))) << "a window forgotten is no longer the program's";
 }
 
-TEST(DesktopBehaviour, OnlyWestonIsKnownToIgnorePlacementAndShape) {
-  const struct {
-    const char* name;
-    bool ignores;
-  } cases[] = {{"Weston WM", true}, {"Openbox", false}, {"GNOME Shell", false}, {"", false}};
-  for (const auto& c : cases) {
-    const DesktopBehaviour behaviour = BehaviourOfWindowManager(c.name);
-    EXPECT_EQ(behaviour.ignoresPlacement, c.ignores) << c.name;
-    EXPECT_EQ(behaviour.ignoresShape, c.ignores) << c.name;
+struct DesktopCase {
+  const char* desktop;
+  DesktopFacts facts;
+  DesktopBehaviour expected;
+};
+
+TEST(DesktopBehaviour, FollowsWhatTheDesktopPublishes) {
+  // The facts as each desktop's XWayland or X server shows them: manager, keeps windows above,
+  // composited, publishes a work area.
+  const DesktopCase cases[] = {
+      {"openbox, no compositor", {true, true, false, true}, {false, false, false}},
+      {"xfwm4 compositing", {true, true, true, true}, {false, true, false}},
+      {"GNOME Shell", {true, true, true, true}, {false, true, false}},
+      {"kwin_wayland without a panel", {true, true, true, false}, {false, true, true}},
+      {"weston", {true, false, true, false}, {true, true, true}},
+      {"sway", {true, false, true, false}, {true, true, true}},
+      // X places a window where it asks when nothing manages it: nothing to take over.
+      {"no window manager", {false, false, false, false}, {false, false, true}},
+  };
+  for (const DesktopCase& c : cases) {
+    const DesktopBehaviour got = JudgeBehaviour(c.facts);
+    EXPECT_EQ(got.placeWindowsOurselves, c.expected.placeWindowsOurselves) << c.desktop;
+    EXPECT_EQ(got.transparentOutside, c.expected.transparentOutside) << c.desktop;
+    EXPECT_EQ(got.freeAreaFromSession, c.expected.freeAreaFromSession) << c.desktop;
   }
+}
+
+TEST(DesktopBehaviour, OffXNothingIsTakenOver) {
+  const Connection none(nullptr);
+  EXPECT_FALSE(none.behaviour().placeWindowsOurselves);
+  EXPECT_FALSE(none.behaviour().transparentOutside);
+  EXPECT_FALSE(none.behaviour().freeAreaFromSession);
 }
 
 }  // namespace

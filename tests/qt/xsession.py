@@ -17,6 +17,8 @@ from Xlib import X, Xatom, Xutil, display, ext
 from Xlib import protocol
 from Xlib.ext import shape
 
+import wayland_sessions
+
 # python3-xlib cannot take in XWayland's RandR event numbers, and nothing here needs RandR.
 ext.__extensions__ = [e for e in ext.__extensions__ if e[0] != "RANDR"]
 
@@ -89,6 +91,11 @@ COMPOSITORS = {
 WAYLAND_SOCKETS = {"weston": "zumbelo-weston", "mutter": "zumbelo-mutter"}
 
 
+def needs_private_tmp(window_manager):
+    """Whether the desktop runs a compositor, whose XWayland needs a /tmp/.X11-unix of its own."""
+    return window_manager in COMPOSITORS or window_manager in wayland_sessions.SESSIONS
+
+
 def run_in_private_tmp(argv):
     """Runs argv again in a mount and network namespace of its own, with a fresh /tmp/.X11-unix, unless
     this is that run: a compositor's XWayland then cannot take a socket another test's server wants.
@@ -121,6 +128,7 @@ class Desktop:
         monitors run on Xvnc, which can split its screen into them."""
         self.screen_size = screen
         self.processes = []
+        self.session = None  # the Wayland session that shows the desktop, when it is not the Xvfb
         self.runtime_dir = tempfile.mkdtemp(prefix="zumbelo-xdg-")  # 0700, as Qt wants it
         try:
             self._open(window_manager, panel_height, panel_edge, monitors)
@@ -156,6 +164,9 @@ class Desktop:
         self.screen_x = self.x
         if window_manager in COMPOSITORS:
             self._start_compositor(window_manager)
+            window_manager = None
+        elif window_manager in wayland_sessions.SESSIONS:
+            self._start_session(window_manager)
             window_manager = None
         self.root = self.x.screen().root
         for i, (w, h, x, y) in enumerate(monitors or ()):
@@ -212,6 +223,25 @@ class Desktop:
         self.x = wait_for(f"{name}'s XWayland to take clients", connect, timeout=30)
         self.name = xwayland_display
 
+    def _start_session(self, name):
+        """Starts a Wayland session people log into (wayland_sessions.py); from then on the program and
+        the X state are on its XWayland."""
+        try:
+            if name == "sway":
+                self.session = wayland_sessions.Sway(self, SCREEN)
+                env = self.session.env
+                self.input_env = env  # no pointer of its own: input goes to X clients directly
+            else:
+                env = (wayland_sessions.start_gnome_shell if name == "gnome-shell" else
+                       wayland_sessions.start_kwin)(self, SCREEN)
+        except wayland_sessions.SessionFailure as failure:
+            raise Failure(str(failure)) from None
+        self.env = env
+        if "XAUTHORITY" in env:
+            os.environ["XAUTHORITY"] = env["XAUTHORITY"]  # for python3-xlib's connection
+        self.name = env["DISPLAY"]
+        self.x = display.Display(self.name)
+
     def start(self, argv, env=None, **kwargs):
         """Starts a client of this desktop; env adds to (or, with None values, takes from) its environment."""
         environment = dict(self.env)
@@ -236,6 +266,8 @@ class Desktop:
             pass
 
     def close(self):
+        if self.session is not None:  # before the servers it needs to end in order
+            self.session.close()
         for process in reversed(self.processes):
             self._signal_group(process, signal.SIGTERM)
             try:
@@ -288,6 +320,8 @@ class Desktop:
         return None
 
     def workarea(self):
+        if self.session is not None:  # its XWayland publishes none
+            return self.session.free_area()
         value = self.property(self.root, "_NET_WORKAREA")
         return tuple(value[:4]) if value is not None else (0, 0) + tuple(self.screen_size)
 
@@ -415,7 +449,10 @@ class Desktop:
         """Saves the desktop, or the crop (x, y, w, h) of it enlarged `scale` times, as a PNG."""
         os.makedirs(os.path.dirname(path), exist_ok=True)
         raw = path + ".full.png"
-        subprocess.run(["import", "-window", "root", raw], env=self.host_env, check=True, timeout=TIMEOUT)
+        if self.session is not None:
+            self.session.screenshot(raw)
+        else:
+            subprocess.run(["import", "-window", "root", raw], env=self.host_env, check=True, timeout=TIMEOUT)
         argv = ["convert", raw]
         if crop:
             x, y, w, h = crop
@@ -428,6 +465,8 @@ class Desktop:
 
     def pixels(self, x, y, w, h):
         """The RGB values of a part of the screen, row by row."""
+        if self.session is not None:
+            return self.session.grab(x, y, w, h)
         image = self.screen_x.screen().root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         data = image.data
         return [[(data[(row * w + col) * 4 + 2], data[(row * w + col) * 4 + 1], data[(row * w + col) * 4])
