@@ -6,7 +6,7 @@
 
 namespace zumbelo {
 
-namespace w = platform::win32;
+namespace w = platform::win32_api;
 
 std::int32_t FloorY(Scene& scene) {
   platform::Platform& p = scene.platform();

@@ -16,7 +16,7 @@
 
 namespace zumbelo {
 
-namespace w = platform::win32;
+namespace w = platform::win32_api;
 
 namespace {
 

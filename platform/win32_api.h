@@ -14,7 +14,7 @@
 
 namespace zumbelo::platform {
 
-namespace win32 {
+namespace win32_api {
 inline constexpr std::uint32_t SPI_SETDRAGFULLWINDOWS = 0x0025;
 inline constexpr std::uint32_t SPI_GETDRAGFULLWINDOWS = 0x0026;
 inline constexpr std::uint32_t SPIF_UPDATEINIFILE = 0x0001;
@@ -28,7 +28,7 @@ inline constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
 inline constexpr std::uint32_t WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr std::uintptr_t HTCAPTION = 2;
 inline constexpr std::uint32_t RDH_RECTANGLES = 1;
-}  // namespace win32
+}  // namespace win32_api
 
 struct XForm {
   float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;

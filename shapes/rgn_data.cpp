@@ -19,7 +19,7 @@ template <std::size_t N>
 void Fill(RgnShape& shape, const Rect32& bound, const std::array<Rect32, N>& rects) {
   static_assert(N >= 1 && N <= kBufferSize, "an outline holds one to twenty rectangles");
   shape.dwSize = static_cast<std::uint32_t>(sizeof(platform::RgnDataHeader));
-  shape.iType = platform::win32::RDH_RECTANGLES;
+  shape.iType = platform::win32_api::RDH_RECTANGLES;
   shape.nCount = static_cast<std::uint32_t>(N);
   shape.nRgnSize = static_cast<std::uint32_t>(N * sizeof(Rect32));
   shape.rcBound = bound;

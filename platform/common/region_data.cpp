@@ -9,7 +9,7 @@ std::optional<RegionData> ParseRegionData(std::uint32_t byteCount, const std::by
   RegionData region;
   std::memcpy(&region.header, data, sizeof(RgnDataHeader));
   const RgnDataHeader& h = region.header;
-  if (h.dwSize != sizeof(RgnDataHeader) || h.iType != win32::RDH_RECTANGLES) return std::nullopt;
+  if (h.dwSize != sizeof(RgnDataHeader) || h.iType != win32_api::RDH_RECTANGLES) return std::nullopt;
   const std::uint64_t needed = sizeof(RgnDataHeader) + std::uint64_t{h.nCount} * sizeof(Rect32);
   if (needed > byteCount) return std::nullopt;
   region.rects.resize(h.nCount);

@@ -20,9 +20,9 @@ std::int32_t QtPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint
 std::int32_t QtPlatform::GetSystemMetrics(std::int32_t nIndex) {
   const FloorMetrics floor = FloorMetricsOf(screen());
   switch (nIndex) {
-    case win32::SM_CYFULLSCREEN:
+    case win32_api::SM_CYFULLSCREEN:
       return floor.cyFullScreen;
-    case win32::SM_CYCAPTION:
+    case win32_api::SM_CYCAPTION:
       return floor.cyCaption;
     default:
       return 0;
@@ -47,8 +47,8 @@ std::int32_t QtPlatform::ReleaseCapture() {
 std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
                                        std::intptr_t) {
   BackendWindow* window = findWindow(hWnd);
-  if (window == nullptr || window->scene() == nullptr || Msg != win32::WM_NCLBUTTONDOWN ||
-      wParam != win32::HTCAPTION)
+  if (window == nullptr || window->scene() == nullptr || Msg != win32_api::WM_NCLBUTTONDOWN ||
+      wParam != win32_api::HTCAPTION)
     return 0;
   // One move at a time: a press that arrives during a move belongs to that move.
   if (moving_) return 0;

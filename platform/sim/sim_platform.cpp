@@ -338,16 +338,16 @@ void SimPlatform::pressWindow(NativeHandle handle, std::int16_t button) {
 std::int32_t SimPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
                                                 std::int32_t* pvParam, std::uint32_t /*fWinIni*/) {
   const std::int32_t result = dragSetting_.SystemParametersInfo(uiAction, uiParam, pvParam);
-  if (uiAction == win32::SPI_GETDRAGFULLWINDOWS)
+  if (uiAction == win32_api::SPI_GETDRAGFULLWINDOWS)
     write(line("spi").str("action", "get").num("value", std::int64_t{dragSetting_.value()}));
-  if (uiAction == win32::SPI_SETDRAGFULLWINDOWS)
+  if (uiAction == win32_api::SPI_SETDRAGFULLWINDOWS)
     write(line("spi").str("action", "set").num("value", std::int64_t{uiParam}));
   return result;
 }
 
 std::int32_t SimPlatform::GetSystemMetrics(std::int32_t nIndex) {
-  if (nIndex == win32::SM_CYFULLSCREEN) return options_.cyFullScreen;
-  if (nIndex == win32::SM_CYCAPTION) return options_.cyCaption;
+  if (nIndex == win32_api::SM_CYFULLSCREEN) return options_.cyFullScreen;
+  if (nIndex == win32_api::SM_CYCAPTION) return options_.cyCaption;
   return 0;
 }
 
@@ -370,7 +370,7 @@ std::int32_t SimPlatform::ReleaseCapture() {
 std::intptr_t SimPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
                                         std::intptr_t /*lParam*/) {
   SimWindow* w = windowByHandle(hWnd);
-  if (!w || Msg != win32::WM_NCLBUTTONDOWN || wParam != win32::HTCAPTION) return 0;
+  if (!w || Msg != win32_api::WM_NCLBUTTONDOWN || wParam != win32_api::HTCAPTION) return 0;
   // The move loop: the button is held through a following drag, else released where it was pressed.
   if (!actions_.empty() && actions_.front().kind == ActionKind::Drag) {
     Action drag = actions_.front();

@@ -5,7 +5,7 @@
 
 #include "platform/win32/windows_headers.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool IsFaceInstalled(std::wstring_view face, int charset) {
   return found;
 }
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 using FaceInstalled = std::function<bool(std::wstring_view face)>;
 
@@ -18,4 +18,4 @@ std::wstring ChooseFace(std::wstring_view requested, const FaceInstalled& instal
 // Whether a font family of this name has a font for the character set (DEFAULT_CHARSET: any).
 bool IsFaceInstalled(std::wstring_view face, int charset);
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -6,7 +6,7 @@
 #include "platform/win32/font_faces.h"
 #include "platform/win32/text.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 Font MakeFont(const FontSpec& font, const Scale& scale) {
   LOGFONTW lf{};
@@ -134,4 +134,4 @@ SIZE MeasureText(HDC dc, HFONT font, std::wstring_view text) {
   return total;
 }
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

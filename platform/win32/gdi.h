@@ -19,7 +19,7 @@
 #include "platform/win32/scale.h"
 #include "platform/win32/windows_headers.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 struct GdiObjectDeleter {
   void operator()(HGDIOBJ object) const { DeleteObject(object); }
@@ -85,4 +85,4 @@ class Dib {
 // Device pixels: the widest line and the total height of text split at '\n'.
 SIZE MeasureText(HDC dc, HFONT font, std::wstring_view text);
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

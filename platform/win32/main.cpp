@@ -8,7 +8,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // that back at its exit. It leaves the first alone and ends at once, touching nothing.
   const HANDLE running = CreateMutexW(nullptr, FALSE, L"Local\\Zumbelo.Charm");
   if (running == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
-  zumbelo::platform::windows::Win32Platform platform(instance);
+  zumbelo::platform::win32::Win32Platform platform(instance);
   zumbelo::Program program(platform);
   return platform.run(program);  // the mutex goes with the process
 }

@@ -3,7 +3,7 @@
 
 #include "platform/win32/windows_headers.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 // Kept in the window's user data from WM_NCCREATE on, the first message a window gets; nullptr before
 // that and once the owner has cleared it.
@@ -16,4 +16,4 @@ Owner* MessageOwner(HWND hwnd, UINT msg, LPARAM lParam) {
   return reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

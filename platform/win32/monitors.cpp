@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 namespace {
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the user chose for the monitor
@@ -65,4 +65,4 @@ std::vector<Monitor> MonitorQuery::layout() const {
   return monitors;
 }
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

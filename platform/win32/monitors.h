@@ -13,7 +13,7 @@
 #include "platform/common/monitor_layout.h"
 #include "platform/win32/windows_headers.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 class MonitorQuery {
  public:
@@ -35,4 +35,4 @@ class MonitorQuery {
   GetDpiForMonitorFn getDpiForMonitor_ = nullptr;
 };
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 inline constexpr double kTwipsPerLogicalPixel = 15;
 inline constexpr int kBaseDpi = 96;
@@ -24,4 +24,4 @@ struct Scale {
   double twips(double device) const { return logical(device) * kTwipsPerLogicalPixel; }
 };
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

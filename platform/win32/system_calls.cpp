@@ -8,7 +8,7 @@
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_window.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 namespace {
 PixelRect ToPixelRect(const RECT& r) {
@@ -132,4 +132,4 @@ void Win32Platform::Sleep(std::uint32_t dwMilliseconds) {
   });
 }
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

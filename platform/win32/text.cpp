@@ -2,7 +2,7 @@
 
 #include "platform/win32/windows_headers.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 std::wstring Widen(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -13,4 +13,4 @@ std::wstring Widen(std::string_view utf8) {
   return wide;
 }
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 std::wstring Widen(std::string_view utf8);
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -8,7 +8,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/win32_window.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 namespace {
 
@@ -238,4 +238,4 @@ int Win32Platform::run(ApplicationEvents& app) {
   return got == 0 ? static_cast<int>(msg.wParam) : 1;
 }
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

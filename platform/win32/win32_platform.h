@@ -44,7 +44,7 @@
 #include "platform/win32/scale.h"
 #include "platform/win32/windows_headers.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 class Win32Window;
 class Win32Timer;
@@ -133,4 +133,4 @@ class Win32Platform final : public Platform {
   HWND lastPressed_ = nullptr;
 };
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -6,7 +6,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/win32_platform.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 namespace {
 
@@ -468,4 +468,4 @@ void Win32Timer::tick() {
   if (enabled_) onTick_();
 }
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -33,7 +33,7 @@
 #include "platform/win32/scale.h"
 #include "platform/win32/windows_headers.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 
 class Win32Platform;
 
@@ -166,4 +166,4 @@ class Win32Timer final : public NativeTimer {
   bool enabled_ = false;
 };
 
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -12,25 +12,25 @@
 
 #include "platform/platform.h"
 
-namespace zumbelo::platform::windows::interface_values {
-inline constexpr auto kSetDragFullWindows = win32::SPI_SETDRAGFULLWINDOWS;
-inline constexpr auto kGetDragFullWindows = win32::SPI_GETDRAGFULLWINDOWS;
-inline constexpr auto kUpdateIniFile = win32::SPIF_UPDATEINIFILE;
-inline constexpr auto kSendChange = win32::SPIF_SENDCHANGE;
-inline constexpr auto kCyCaption = win32::SM_CYCAPTION;
-inline constexpr auto kCyFullScreen = win32::SM_CYFULLSCREEN;
-inline constexpr auto kTopmost = win32::HWND_TOPMOST;
-inline constexpr auto kNoSize = win32::SWP_NOSIZE;
-inline constexpr auto kNoMove = win32::SWP_NOMOVE;
-inline constexpr auto kShowWindow = win32::SWP_SHOWWINDOW;
-inline constexpr auto kNcLButtonDown = win32::WM_NCLBUTTONDOWN;
-inline constexpr auto kHtCaption = win32::HTCAPTION;
-inline constexpr auto kRectangles = win32::RDH_RECTANGLES;
-}  // namespace zumbelo::platform::windows::interface_values
+namespace zumbelo::platform::win32::interface_values {
+inline constexpr auto kSetDragFullWindows = win32_api::SPI_SETDRAGFULLWINDOWS;
+inline constexpr auto kGetDragFullWindows = win32_api::SPI_GETDRAGFULLWINDOWS;
+inline constexpr auto kUpdateIniFile = win32_api::SPIF_UPDATEINIFILE;
+inline constexpr auto kSendChange = win32_api::SPIF_SENDCHANGE;
+inline constexpr auto kCyCaption = win32_api::SM_CYCAPTION;
+inline constexpr auto kCyFullScreen = win32_api::SM_CYFULLSCREEN;
+inline constexpr auto kTopmost = win32_api::HWND_TOPMOST;
+inline constexpr auto kNoSize = win32_api::SWP_NOSIZE;
+inline constexpr auto kNoMove = win32_api::SWP_NOMOVE;
+inline constexpr auto kShowWindow = win32_api::SWP_SHOWWINDOW;
+inline constexpr auto kNcLButtonDown = win32_api::WM_NCLBUTTONDOWN;
+inline constexpr auto kHtCaption = win32_api::HTCAPTION;
+inline constexpr auto kRectangles = win32_api::RDH_RECTANGLES;
+}  // namespace zumbelo::platform::win32::interface_values
 
 #include "platform/win32/windows_prelude.h"
 
-namespace zumbelo::platform::windows::interface_values {
+namespace zumbelo::platform::win32::interface_values {
 static_assert(kSetDragFullWindows == SPI_SETDRAGFULLWINDOWS);
 static_assert(kGetDragFullWindows == SPI_GETDRAGFULLWINDOWS);
 static_assert(kUpdateIniFile == SPIF_UPDATEINIFILE);
@@ -64,4 +64,4 @@ static_assert(offsetof(XForm, eM22) == offsetof(XFORM, eM22));
 static_assert(offsetof(XForm, eDx) == offsetof(XFORM, eDx));
 static_assert(offsetof(XForm, eDy) == offsetof(XFORM, eDy));
 static_assert(sizeof(NativeHandle) == sizeof(HWND));
-}  // namespace zumbelo::platform::windows::interface_values
+}  // namespace zumbelo::platform::win32::interface_values

@@ -235,7 +235,7 @@ TEST_P(BackendContract, DataThatIsNoRegionGivesNone) {
 }
 
 TEST_P(BackendContract, TheDragSettingReadsBackWhatWasSet) {
-  namespace w = platform::win32;
+  namespace w = platform::win32_api;
   std::int32_t found = -1;
   ASSERT_NE(platform().SystemParametersInfoA(w::SPI_GETDRAGFULLWINDOWS, 0, &found, 0), 0);
   ASSERT_TRUE(found == 0 || found == 1) << found;

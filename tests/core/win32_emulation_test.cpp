@@ -13,7 +13,7 @@
 namespace zumbelo::platform {
 namespace {
 
-namespace w = win32;
+namespace w = win32_api;
 
 using test::RegionBytes;
 

@@ -128,9 +128,9 @@ TEST_F(Backend, ScreenIsMeasuredInTwipsOfItsLogicalDpi) {
   EXPECT_FLOAT_EQ(platform_.screenWidth(), static_cast<float>(screen->geometry().width() * tpp));
   EXPECT_FLOAT_EQ(platform_.screenHeight(), static_cast<float>(screen->geometry().height() * tpp));
   // The two metrics add up to the bottom of the free area, whatever the split.
-  EXPECT_EQ(
-      platform_.GetSystemMetrics(win32::SM_CYFULLSCREEN) + platform_.GetSystemMetrics(win32::SM_CYCAPTION),
-      screen->availableGeometry().bottom() + 1);
+  EXPECT_EQ(platform_.GetSystemMetrics(win32_api::SM_CYFULLSCREEN) +
+                platform_.GetSystemMetrics(win32_api::SM_CYCAPTION),
+            screen->availableGeometry().bottom() + 1);
   EXPECT_EQ(platform_.GetSystemMetrics(0), 0);  // anything else is not offered
 }
 
@@ -169,14 +169,15 @@ TEST_F(Backend, DisabledWindowsLetInputPassThrough) {
 
 TEST_F(Backend, TopmostShowsTheWindowAndAnswersOnlyTheOneCallItKnows) {
   SceneWindow& w = window(Borderless({0, 0, 300, 300}));
-  constexpr std::uint32_t kFlags = win32::SWP_NOSIZE | win32::SWP_NOMOVE | win32::SWP_SHOWWINDOW;
+  constexpr std::uint32_t kFlags = win32_api::SWP_NOSIZE | win32_api::SWP_NOMOVE | win32_api::SWP_SHOWWINDOW;
   const NativeHandle handle = w.handle();
-  EXPECT_EQ(platform_.SetWindowPos(handle, win32::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 1);
+  EXPECT_EQ(platform_.SetWindowPos(handle, win32_api::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 1);
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.topmost());
-  EXPECT_EQ(platform_.SetWindowPos(handle + 999, win32::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 0);
+  EXPECT_EQ(platform_.SetWindowPos(handle + 999, win32_api::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 0);
   EXPECT_EQ(platform_.SetWindowPos(handle, 0, 0, 0, 0, 0, kFlags), 0);
-  EXPECT_EQ(platform_.SetWindowPos(handle, win32::HWND_TOPMOST, 10, 10, 0, 0, win32::SWP_SHOWWINDOW), 0);
+  EXPECT_EQ(platform_.SetWindowPos(handle, win32_api::HWND_TOPMOST, 10, 10, 0, 0, win32_api::SWP_SHOWWINDOW),
+            0);
 }
 
 TEST_F(Backend, RegionsBecomeTheWindowMaskAndAreAlwaysConsumed) {
@@ -211,7 +212,7 @@ TEST_F(Backend, AnEmptyRegionHidesTheWholeWindow) {
 
 TEST_F(Backend, TheDragSettingStartsOn) {
   std::int32_t value = -1;
-  EXPECT_EQ(platform_.SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, &value, 0), 1);
+  EXPECT_EQ(platform_.SystemParametersInfoA(win32_api::SPI_GETDRAGFULLWINDOWS, 0, &value, 0), 1);
   EXPECT_EQ(value, 1) << "windows on X always move with their contents";
 }
 
@@ -397,9 +398,10 @@ TEST_F(Backend, TheMessageBoxHasOnlyOkAndNoIconAndStaysOnTop) {
 TEST_F(Backend, TheMoveLoopWithTheButtonUpMovesNothing) {
   SceneWindow& w = window(Borderless({0, 0, 495, 915}));
   EXPECT_EQ(platform_.ReleaseCapture(), 1);
-  EXPECT_EQ(platform_.SendMessageA(w.handle(), win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, 0), 0);
+  EXPECT_EQ(platform_.SendMessageA(w.handle(), win32_api::WM_NCLBUTTONDOWN, win32_api::HTCAPTION, 0), 0);
   EXPECT_EQ(w.logicalGeometry().topLeft(), QPoint(0, 0));
-  EXPECT_EQ(platform_.SendMessageA(w.handle() + 999, win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, 0), 0);
+  EXPECT_EQ(platform_.SendMessageA(w.handle() + 999, win32_api::WM_NCLBUTTONDOWN, win32_api::HTCAPTION, 0),
+            0);
 }
 
 TEST_F(Backend, TickCountFollowsSleep) {

@@ -12,7 +12,7 @@ namespace zumbelo::test {
 inline std::vector<std::byte> RegionBytes(const std::vector<platform::Rect32>& rects) {
   platform::RgnDataHeader header;
   header.dwSize = sizeof(platform::RgnDataHeader);
-  header.iType = platform::win32::RDH_RECTANGLES;
+  header.iType = platform::win32_api::RDH_RECTANGLES;
   header.nCount = static_cast<std::uint32_t>(rects.size());
   header.nRgnSize = static_cast<std::uint32_t>(rects.size() * sizeof(platform::Rect32));
   std::vector<std::byte> bytes(sizeof header + header.nRgnSize);

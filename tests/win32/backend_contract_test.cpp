@@ -35,7 +35,7 @@ class Win32Driver final : public BackendDriver {
   }
 
  private:
-  platform::windows::Win32Platform platform_{GetModuleHandleW(nullptr)};
+  platform::win32::Win32Platform platform_{GetModuleHandleW(nullptr)};
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, BackendContract,

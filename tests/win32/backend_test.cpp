@@ -25,7 +25,7 @@
 #include "shapes/rgn_proc.h"
 #include "stored_drag_setting.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 namespace {
 
 // Pumps the message queue until `done` holds or the time is up.
@@ -307,4 +307,4 @@ TEST(Win32ShapingFailure, TellsTheUserPutsTheSettingBackAndEnds) {
 }
 
 }  // namespace
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -12,7 +12,7 @@
 #include "platform/win32/font_faces.h"
 #include "platform/win32/gdi.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 namespace {
 
 struct FaceCase {
@@ -83,4 +83,4 @@ TEST(FaceInstalled, KnowsAFaceThatIsNot) {
 }
 
 }  // namespace
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32

@@ -13,7 +13,7 @@
 #include "shapes/pictures/pictures.h"
 #include "shapes/rgn_data.h"
 
-namespace zumbelo::platform::windows {
+namespace zumbelo::platform::win32 {
 namespace {
 
 constexpr std::array kFills{&FillRgnPaperSlip, &FillRgnSmallHeart, &FillRgnHeart,
@@ -70,4 +70,4 @@ INSTANTIATE_TEST_SUITE_P(EveryShapeAtEveryScale, OutlineOverPicture, ::testing::
                          });
 
 }  // namespace
-}  // namespace zumbelo::platform::windows
+}  // namespace zumbelo::platform::win32
