@@ -2,11 +2,13 @@
 // events come by, and a user's press or close. Each backend's tests give one (backend_contract.h).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -29,6 +31,18 @@ class BackendDriver {
   // delivered the same way.
   virtual void requestClose(platform::NativeWindow& window, const platform::TwipsRect& where) = 0;
 };
+
+// runUntil for a backend on a real clock: its events are pumped every 2 ms until done() holds or the
+// time is up.
+inline bool PumpUntil(platform::Platform& platform, const std::function<bool()>& done, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return done();
+    platform.doEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 struct BackendUnderTest {
   std::string name;

@@ -3,8 +3,6 @@
 #include "contract/backend_contract.h"
 
 #include <QPointF>
-#include <chrono>
-#include <thread>
 
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/scene_window.h"
@@ -16,15 +14,7 @@ class QtDriver final : public BackendDriver {
  public:
   platform::Platform& platform() override { return platform_; }
 
-  bool runUntil(const std::function<bool()>& done, int ms) override {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= end) return done();
-      platform_.doEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
+  bool runUntil(const std::function<bool()>& done, int ms) override { return PumpUntil(platform_, done, ms); }
 
   void press(platform::NativeWindow& window, const platform::TwipsRect& where, std::int16_t button) override {
     const int xButton = button == 1 ? 1 : button == 2 ? 3 : 2;  // X numbers the middle button 2

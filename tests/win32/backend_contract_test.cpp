@@ -3,7 +3,6 @@
 #include "platform/win32/windows_headers.h"
 // The interface first, then <windows.h>: windows_headers.h must come before any other include.
 
-#include <chrono>
 
 #include "contract/backend_contract.h"
 #include "platform/win32/win32_platform.h"
@@ -15,15 +14,7 @@ class Win32Driver final : public BackendDriver {
  public:
   platform::Platform& platform() override { return platform_; }
 
-  bool runUntil(const std::function<bool()>& done, int ms) override {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= end) return done();
-      platform_.doEvents();
-      ::Sleep(2);
-    }
-    return true;
-  }
+  bool runUntil(const std::function<bool()>& done, int ms) override { return PumpUntil(platform_, done, ms); }
 
   void press(platform::NativeWindow& window, const platform::TwipsRect&, std::int16_t button) override {
     const UINT message = button == 1 ? WM_LBUTTONDOWN : button == 2 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
