@@ -47,8 +47,9 @@ const std::vector<FaceCase> kFaceCases{
 INSTANTIATE_TEST_SUITE_P(Cases, FaceChoice, ::testing::ValuesIn(kFaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::wstring RealisedFace(const FontSpec& spec) {
-  const Font font = MakeFont(spec, Scale{});
+// The face the system really gives a font asked for this way, which may differ from the one named.
+std::wstring RealisedFace(const FontSpec& asked) {
+  const Font font = MakeFont(asked, Scale{});
   HDC screen = GetDC(nullptr);
   wchar_t face[LF_FACESIZE] = {};
   {
