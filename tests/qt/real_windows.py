@@ -15,8 +15,8 @@ import time
 import traceback
 
 import wayland_sessions
-from xsession import (COMPOSITORS, SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
-                      TIME_SCALE, in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
+from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
+                      in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
@@ -623,7 +623,7 @@ def outside_not_backdrop(desktop, window, margin=0, shows=lambda rgb: not backdr
 def watch_charm(desktop, charm, until, timeout=30):
     """The charm's places, read every few tens of milliseconds until `until()` holds."""
     places = []
-    deadline = time.monotonic() + timeout * TIME_SCALE
+    deadline = time.monotonic() + in_this_build(timeout)
     while not until():
         if time.monotonic() > deadline:
             raise Failure(f"timed out watching the charm, which stood at {sorted(set(places))}")
@@ -647,7 +647,7 @@ def gnome_shell_drag_then_draw(program_path, artifacts):
         # A hand reaches for the charm once it shows, and the shell's opening animation is over.
         wait_for("the charm's picture", lambda: charm_picture_shows(d, home),
                  timeout=5)
-        time.sleep(0.5 * TIME_SCALE)
+        time.sleep(in_this_build(0.5))
         dx, dy = 150, -220
         p.drag(dx, dy)
         target = (home[0] + dx, home[1] + dy)
@@ -747,7 +747,7 @@ def sway_scene_and_draw(program_path, artifacts):
         shaken = set()
         squares = []
         frames = 0
-        deadline = time.monotonic() + 30 * TIME_SCALE
+        deadline = time.monotonic() + in_this_build(30)
         while not slip_risen(d, slip_window)():
             expect(time.monotonic() < deadline, "timed out waiting for the slip to rise")
             shaken.add(d.position(p.charm))

@@ -22,9 +22,8 @@ import subprocess
 import tempfile
 import time
 
-# The tests' waits are measured on a plain build; a build under the sanitizers (ZUMBELO_TIME_SCALE=3)
-# starts a session and the program that many times slower.
-SLOWDOWN = float(os.environ.get("ZUMBELO_TIME_SCALE", "1"))
+from build_time import in_this_build
+
 # How long a session may take to start on a busy machine, before the slowdown.
 START_TIMEOUT = 40.0
 SESSIONS = ("gnome-shell", "kwin", "sway")
@@ -40,7 +39,7 @@ def in_private_namespace():
 
 
 def _wait(what, probe, timeout, log=None):
-    deadline = time.monotonic() + timeout * SLOWDOWN
+    deadline = time.monotonic() + in_this_build(timeout)
     while True:
         value = probe()
         if value:
@@ -112,7 +111,7 @@ def start_gnome_shell(desktop, screen):
     # The shell starts in its overview, as at a login: a user's Escape on its window leaves it.
     subprocess.run(["xdotool", "mousemove", str(screen[0] // 2), str(screen[1] // 2), "key", "Escape"],
                    env=desktop.host_env, check=True, timeout=10)
-    time.sleep(1.0 * SLOWDOWN)  # the overview's closing animation
+    time.sleep(in_this_build(1.0))  # the overview's closing animation
     return env
 
 
@@ -231,7 +230,7 @@ class Sway:
             if self.process.poll() is None:
                 self.process.terminate()
                 try:
-                    self.process.wait(timeout=5 * SLOWDOWN)
+                    self.process.wait(timeout=in_this_build(5))
                 except subprocess.TimeoutExpired:
                     pass
             try:

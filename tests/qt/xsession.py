@@ -18,19 +18,12 @@ from Xlib import protocol
 from Xlib.ext import shape
 
 import wayland_sessions
+from build_time import in_this_build
 
 # python3-xlib cannot take in XWayland's RandR event numbers, and nothing here needs RandR.
 ext.__extensions__ = [e for e in ext.__extensions__ if e[0] != "RANDR"]
 
 SCREEN = (1024, 768)
-# How much longer than a plain build's every wait may take: the test runner sets it for the slower builds
-# (the sanitizers'), so a deadline means the same on a loaded machine whatever the build.
-TIME_SCALE = max(1.0, float(os.environ.get("ZUMBELO_TIME_SCALE", "1")))
-
-
-def in_this_build(seconds):
-    """A deadline of `seconds` in a plain build, for this build."""
-    return seconds * TIME_SCALE
 
 
 TIMEOUT = in_this_build(15.0)
