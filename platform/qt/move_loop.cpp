@@ -15,6 +15,8 @@ namespace {
 constexpr int kPollMs = 10;
 // How long to wait for the window manager to end its move after the button came up.
 constexpr int kSettleMs = 1000;
+// How long a release already sent may take to be read after the button is seen up.
+constexpr int kReleaseArrivesMs = 50;
 
 bool LeftButtonDown(const x11::Connection& x11) {
   return x11.leftButtonDown().value_or((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0);
@@ -94,14 +96,24 @@ void WaitForPlaceToSettle(SceneWindow& window, const std::weak_ptr<bool>& alive,
 }
 
 void WaitForWindowManager(SceneWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11,
-                          const PressHold& hold) {
-  PollUntilDone([&] { return !hold.holding() && LeftButtonDown(x11); });
-  // The button is up; the move is over once the window manager has handled the release and let go.
+                          const x11::EventRouter& router, const PressHold& hold, unsigned releasesBefore) {
+  PollUntilDone(
+      [&] { return !hold.holding() && router.releases() == releasesBefore && LeftButtonDown(x11); });
+  // The button is up; the move is over once the window manager has handled the release and let go. The
+  // watch lasts a few polls even so: the server may say the button is up before the window's release
+  // is read.
+  const auto windowHeardTheRelease = [&] { return !hold.holding() && router.releases() != releasesBefore; };
   int waited = 0;
   PollUntilDone([&] {
     waited += kPollMs;
-    return waited < kSettleMs && x11.pointerGrabbedElsewhere().value_or(false);
+    if (windowHeardTheRelease()) return false;
+    const bool grabbed = x11.pointerGrabbedElsewhere().value_or(false);
+    return waited < kSettleMs && (grabbed || waited < kReleaseArrivesMs);
   });
+  // A release the window heard went past the window manager, as does one it still waits for after so
+  // long: it took the pointer too late, and would hold it and the keyboard until the next left press.
+  const bool missedTheRelease = windowHeardTheRelease() || (!hold.holding() && waited >= kSettleMs);
+  if (missedTheRelease) x11.cancelWindowManagerMove(window.xWindow().id());
   WaitForPlaceToSettle(window, alive, x11);
 }
 
@@ -109,6 +121,8 @@ void WaitForWindowManager(SceneWindow& window, const std::weak_ptr<bool>& alive,
 
 std::optional<SystemMove> RunMoveLoop(SceneWindow& window, const x11::Connection& x11,
                                       x11::EventRouter& router, std::optional<QPoint> pressedAt) {
+  // Counted before the button is asked about: a release from here on belongs to this move.
+  const unsigned releasesBefore = router.releases();
   if (!LeftButtonDown(x11)) return std::nullopt;
   const std::weak_ptr<bool> alive = window.lifetime();
   const QPoint before = Position(window, x11).first;
@@ -118,7 +132,7 @@ std::optional<SystemMove> RunMoveLoop(SceneWindow& window, const x11::Connection
   // A press it holds is heard as the loop ends, after the window's new place is read.
   std::optional<PressHold> hold;
   if (window.managed() && x11.startWindowManagerMove(window.xWindow().id(), {pointer.x(), pointer.y()})) {
-    WaitForWindowManager(window, alive, x11, hold.emplace(router));
+    WaitForWindowManager(window, alive, x11, router, hold.emplace(router), releasesBefore);
   } else {
     FollowPointerMyself(window, alive, x11, router, before, grabbedAt);
   }

@@ -9,6 +9,9 @@
 //   release from XWayland, whose button stays down; that press is held (events.h) and heard once the
 //   move is over. The window's place is read once the server reports it still for three polls in a
 //   row (a second at most)
+// - a release that reaches the window instead (the window manager, busy, took the pointer after the
+//   button came up) or a move still held a second after it ends the manager's move
+//   (_NET_WM_MOVERESIZE_CANCEL): it would hold the pointer and keyboard until the next left press
 // - where it does not (no window manager, one without the move, or a window it does not manage), the
 //   loop takes the pointer and moves the window itself every 10 ms to keep the pointer's offset, until
 //   the release: the same result

@@ -272,6 +272,17 @@ bool Connection::startWindowManagerMove(WindowId window, Point pointer) const {
   return true;
 }
 
+void Connection::cancelWindowManagerMove(WindowId window) const {
+  if (!active()) return;
+  constexpr std::uint32_t kCancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
+  auto event = ClientMessage(window, atom(Atom::NetWmMoveResize));
+  event.data.data32[2] = kCancel;
+  event.data.data32[3] = XCB_BUTTON_INDEX_1;
+  event.data.data32[4] = 1;
+  SendToRoot(connection_, root_, &event);
+  xcb_flush(connection_);
+}
+
 std::optional<bool> Connection::pointerGrabbedElsewhere() const {
   if (!active()) return std::nullopt;
   // Taking the grab for a moment is the one way X tells whether someone else holds it.

@@ -122,6 +122,9 @@ class Connection {
   // Hands the window to the window manager's move, started from `pointer` (the press's place on the
   // root window); false where the window manager offers no such move.
   bool startWindowManagerMove(WindowId window, Point pointer) const;
+  // Ends that move: for a window manager that took the pointer only after the button came up, and would
+  // otherwise hold the pointer and keyboard until the next left press anywhere.
+  void cancelWindowManagerMove(WindowId window) const;
   // Takes the pointer for a move the program runs itself; false when another client holds it.
   bool grabPointer(WindowId window) const;
   void ungrabPointer() const;

@@ -296,6 +296,40 @@ def drag(program_path, artifacts, window_manager=True):
         p.terminate()
 
 
+def click_before_the_window_manager_moves(program_path, artifacts):
+    """A left click whose release comes before a busy window manager takes up the charm's move leaves
+    no move behind: the charm stays, the pointer and keyboard are free, and a right press opens the menu."""
+    with Desktop(None) as d:
+        # Openbox without its mouse bindings: a binding's passive grab would hold the press back from the
+        # program for as long as openbox is stopped, and the program must hear it.
+        config = os.path.join(d.runtime_dir, "rc.xml")
+        with open(config, "w") as out:
+            out.write('<openbox_config xmlns="http://openbox.org/3.4/rc"><mouse/></openbox_config>\n')
+        window_manager = d.start(["openbox", "--sm-disable", "--config-file", config])
+        wait_for("the window manager", lambda: d.property(d.root, "_NET_WORKAREA") is not None)
+        p = Program(d, program_path)
+        home = d.position(p.charm)
+        d.xdotool("mousemove", *p.charm_centre())
+        # The program hears the press and asks for the move while the window manager cannot answer;
+        # the button is up again before it can.
+        window_manager.send_signal(signal.SIGSTOP)
+        try:
+            d.xdotool("mousedown", 1)
+            time.sleep(in_this_build(0.5))
+            d.xdotool("mouseup", 1)
+            time.sleep(in_this_build(0.3))
+        finally:
+            window_manager.send_signal(signal.SIGCONT)
+        time.sleep(in_this_build(1.5))
+        expect(not d.input_grabbed(), "the window manager took the pointer or the keyboard and kept it")
+        expect(d.position(p.charm) == home, f"the charm went from {home} to {d.position(p.charm)}")
+        p.press(3)
+        wait_for("the popup menu", lambda: len(d.popups()) == 1)
+        p.keys("Escape")
+        wait_for("the menu to close", lambda: not d.popups())
+        p.terminate()
+
+
 def slip(program_path, artifacts, panel_edge="bottom"):
     """A draw ends with the slip risen onto the floor line, its title and result in vertical text; closing
     the slip ends the program."""
@@ -780,6 +814,7 @@ SCENARIOS = {
     "slip": slip,
     "slip_under_a_top_panel": lambda program, artifacts: slip(program, artifacts, panel_edge="top"),
     "slip_titles": slip_titles,
+    "click_before_the_window_manager_moves": click_before_the_window_manager_moves,
     "second_instance": second_instance,
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,

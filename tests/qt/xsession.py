@@ -433,6 +433,22 @@ class Desktop:
         self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self.x.sync()
 
+    def input_grabbed(self):
+        """Whether another client holds the pointer or the keyboard, as a move or a menu does."""
+        held = []
+        for grab, ungrab in ((lambda: self.root.grab_pointer(False, 0, X.GrabModeAsync, X.GrabModeAsync,
+                                                              X.NONE, X.NONE, X.CurrentTime),
+                              self.x.ungrab_pointer),
+                             (lambda: self.root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync,
+                                                              X.CurrentTime),
+                              self.x.ungrab_keyboard)):
+            status = grab()
+            if status == X.GrabSuccess:
+                ungrab(X.CurrentTime)
+            held.append(status == X.AlreadyGrabbed)
+        self.x.sync()
+        return any(held)
+
     # Input and pictures
 
     def xdotool(self, *args):
