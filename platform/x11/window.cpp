@@ -167,21 +167,6 @@ void Window::mapAgain() const {
   if (c != nullptr && mapped_ && !overrideRedirect_) xcb_map_window(c, id_);
 }
 
-void Window::placeItself(bool itself, bool above) {
-  if (itself == overrideRedirect_) return;
-  const bool wasMapped = mapped_;
-  unmap();
-  overrideRedirect_ = itself;
-  if (xcb_connection_t* c = connection_.raw()) {
-    // A managed window hears when the window manager takes it off the screen.
-    if (!itself) eventMask_ |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    const std::uint32_t values[] = {itself ? 1u : 0u, eventMask_};
-    xcb_change_window_attributes(c, id_, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-    writeSizeHints();
-  }
-  if (wasMapped) map(above);
-}
-
 void Window::raise() const {
   xcb_connection_t* c = connection_.raw();
   if (c == nullptr) return;

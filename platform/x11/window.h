@@ -58,10 +58,6 @@ class Window {
   void raise() const;
   // Maps again a managed window that someone else unmapped (the window manager minimising it).
   void mapAgain() const;
-  // Takes the window from the window manager to place and stack itself (override-redirect), or gives
-  // it back: for a window manager seen to place or size it against the program's wishes. A mapped
-  // window is taken down and shown again, since X reads the attribute only at the map.
-  void placeItself(bool itself, bool above);
 
   // The window cut to the rectangles (window pixels); none hides all of it.
   void setOutline(std::span<const Rect> rects) const;

@@ -17,25 +17,37 @@ inline int StoredDragSetting() {
   return static_cast<int>(std::wcstol(value, nullptr, 10));
 }
 
-// 0 or 1; -1 when the probe did not run or could not read it.
+namespace stored_drag_setting_detail {
+// 0 or 1; -1 when the probe did not start, did not end in time or could not read it.
+inline int RunProbe(const std::wstring& command) {
+  std::wstring line = command;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION probe{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &probe))
+    return -1;
+  // A loaded machine can take many seconds to start a process under Wine.
+  DWORD code = 2;
+  if (WaitForSingleObject(probe.hProcess, 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(probe.hProcess, 2);
+  } else if (!GetExitCodeProcess(probe.hProcess, &code)) {
+    code = 2;
+  }
+  CloseHandle(probe.hThread);
+  CloseHandle(probe.hProcess);
+  return code <= 1 ? static_cast<int>(code) : -1;
+}
+}  // namespace stored_drag_setting_detail
+
+// 0 or 1; -1 when the probe, asked twice, gave no answer. A probe that gives none says nothing of the
+// setting, so asking again hides no fault.
 inline int SessionDragSetting() {
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring command(path);
   command = L"\"" + command.substr(0, command.find_last_of(L"\\/") + 1) + L"drag_setting_probe.exe\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION probe{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &probe))
-    return -1;
-  DWORD code = 2;
-  if (WaitForSingleObject(probe.hProcess, 20000) != WAIT_OBJECT_0 ||
-      !GetExitCodeProcess(probe.hProcess, &code))
-    code = 2;
-  CloseHandle(probe.hThread);
-  CloseHandle(probe.hProcess);
-  return code <= 1 ? static_cast<int>(code) : -1;
+  const int first = stored_drag_setting_detail::RunProbe(command);
+  return first >= 0 ? first : stored_drag_setting_detail::RunProbe(command);
 }
 
 // For the user, as a control panel sets it: written to the profile and broadcast.
