@@ -1,9 +1,10 @@
 """The Wayland sessions people log into, started for the real-window tests, each with the program on its
 XWayland: GNOME Shell nested on the test's Xvfb, KDE's kwin_wayland in a window on it, and sway headless.
 
-Each runs inside the private mount and network namespace of xsession.run_in_private_tmp, which a test of
-these sessions cannot do without (GNOME Shell gets a system bus of its own there, and sway's XWayland
-takes display numbers below 33 only). What each can and cannot do for a test is in README.md's
+Each runs inside the private mount and network namespace of xsession.run_in_private_tmp where one can be
+had: there GNOME Shell cannot see the host's systemd seats, and sway's XWayland, which takes display
+numbers below 33 only, finds them free. Without one (a chroot, a container) they take turns with the
+other compositor tests. What each can and cannot do for a test is in README.md's
 "Desktops" table; the differences the tests see are the attributes each session sets on the desktop:
 
 - env: where the program and the X tools go (the XWayland display, its authority, the Wayland socket)
@@ -86,20 +87,23 @@ def _read_ppm(data, w, h):
 
 
 def start_gnome_shell(desktop, screen):
-    """GNOME Shell 43 nested on the Xvfb, with its own system bus: on the machine's it would find the
-    host's logind seats and ask for a session that is not there. Leaves the overview it starts in."""
-    if not in_private_namespace():
-        raise SessionFailure("GNOME Shell's test needs a private mount namespace for its system bus")
-    for folder in ("/run/dbus", "/run/systemd"):
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755", "tmpfs", folder], check=True)
-    desktop.start(["dbus-daemon", "--system", "--nofork", "--nopidfile"])
-    _wait("the private system bus", lambda: os.path.exists("/run/dbus/system_bus_socket"), 10)
+    """GNOME Shell 43 nested on the Xvfb, with a system bus of its own: on the machine's it would find
+    the host's logind seats and ask for a session that is not there. Leaves the overview it starts in."""
+    # A host's seats and sessions are found through /run/systemd as well, which only a namespace hides.
+    if any(os.path.exists(os.path.join("/run/systemd", f)) for f in ("system", "seats", "sessions")):
+        if not in_private_namespace():
+            raise SessionFailure("GNOME Shell's test needs a private mount namespace where systemd keeps "
+                                 "seats (/run/systemd)")
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755", "tmpfs", "/run/systemd"], check=True)
+    bus = os.path.join(desktop.runtime_dir, "system_bus_socket")
+    desktop.start(["dbus-daemon", "--system", "--nofork", "--nopidfile", f"--address=unix:path={bus}"])
+    _wait("the private system bus", lambda: os.path.exists(bus), 10)
     log = os.path.join(desktop.runtime_dir, "gnome-shell.log")
     with open(log, "a") as out:
         desktop.start(["dbus-run-session", "--", "gnome-shell", "--nested", "--wayland",
                        "--wayland-display=zumbelo-gnome"],
-                      env={"MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{screen[0]}x{screen[1]}"},
+                      env={"MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{screen[0]}x{screen[1]}",
+                           "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={bus}"},
                       stderr=out, stdout_to=out)
     xwayland = _wait("GNOME Shell's XWayland", lambda: _said(log, r"Using public X11 display (:\d+)"),
                      START_TIMEOUT, log)
@@ -152,9 +156,9 @@ class Sway:
     def __init__(self, desktop, screen):
         self.desktop = desktop
         self.screen = screen
-        if not in_private_namespace():
-            raise SessionFailure("sway's test needs a private /tmp/.X11-unix: its XWayland takes display "
-                                 "numbers below 33 only")
+        # Outside a namespace of its own the other tests' X servers may hold the numbers it can take.
+        if all(os.path.exists(f"/tmp/.X{n}-lock") for n in range(33)):
+            raise SessionFailure("sway's XWayland takes display numbers below 33 only, and all are in use")
         self.home = tempfile.mkdtemp(prefix="zumbelo-sway-")
         self.process = None
         try:
