@@ -93,10 +93,10 @@ def x_server_dies(program_path, artifacts, rng):
     """The X server goes away in the middle of a draw: the program ends at once with status 1 and one
     line that says why."""
     env = dict(os.environ)
-    if "ASAN_OPTIONS" in env:
-        # Qt ends the program with exit(1) from its event loop, tearing nothing down: a leak check there
-        # lists only what fontconfig and Qt still held.
-        env["ASAN_OPTIONS"] += ":detect_leaks=0"
+    # Qt ends the program with exit(1) from its event loop, tearing nothing down: a leak check there
+    # lists only what fontconfig and Qt still held. A sanitized build checks for leaks unless told not
+    # to, so it is told whether or not the options were given; other builds ignore it.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"), "detect_leaks=0")))
     for _ in range(3):
         with Desktop(panel_height=PANEL) as d:
             env.update(DISPLAY=d.env["DISPLAY"], XDG_RUNTIME_DIR=d.env["XDG_RUNTIME_DIR"])

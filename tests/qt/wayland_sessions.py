@@ -156,6 +156,9 @@ class Sway:
     def __init__(self, desktop, screen):
         self.desktop = desktop
         self.screen = screen
+        if not os.stat("/").st_mode & 0o001:
+            raise SessionFailure(f"sway runs as {self.USER[0]}, who may not enter / here (mode "
+                                 f"{os.stat('/').st_mode & 0o777:o})")
         # Outside a namespace of its own the other tests' X servers may hold the numbers it can take.
         if all(os.path.exists(f"/tmp/.X{n}-lock") for n in range(33)):
             raise SessionFailure("sway's XWayland takes display numbers below 33 only, and all are in use")
