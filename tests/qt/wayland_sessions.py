@@ -4,7 +4,7 @@ XWayland: GNOME Shell nested on the test's Xvfb, KDE's kwin_wayland in a window 
 Each runs inside the private mount and network namespace of xsession.run_in_private_tmp where one can be
 had: there GNOME Shell cannot see the host's systemd seats, and sway's XWayland, which takes display
 numbers below 33 only, finds them free. Without one (a chroot, a container) they take turns with the
-other compositor tests. What each can and cannot do for a test is in README.md's
+other compositor tests, and GNOME Shell's runs only where no /run/systemd/seats exists. What each can and cannot do for a test is in README.md's
 "Desktops" table; the differences the tests see are the attributes each session sets on the desktop:
 
 - env: where the program and the X tools go (the XWayland display, its authority, the Wayland socket)
@@ -89,11 +89,12 @@ def _read_ppm(data, w, h):
 def start_gnome_shell(desktop, screen):
     """GNOME Shell 43 nested on the Xvfb, with a system bus of its own: on the machine's it would find
     the host's logind seats and ask for a session that is not there. Leaves the overview it starts in."""
-    # A host's seats and sessions are found through /run/systemd as well, which only a namespace hides.
-    if any(os.path.exists(os.path.join("/run/systemd", f)) for f in ("system", "seats", "sessions")):
+    # Where /run/systemd/seats exists the shell asks logind for its session, over the system bus given or
+    # not: only a namespace can hide it.
+    if os.path.exists("/run/systemd/seats"):
         if not in_private_namespace():
-            raise SessionFailure("GNOME Shell's test needs a private mount namespace where systemd keeps "
-                                 "seats (/run/systemd)")
+            raise SessionFailure("GNOME Shell's test needs a private mount namespace to hide "
+                                 "/run/systemd/seats, through which it would ask logind for a session")
         subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755", "tmpfs", "/run/systemd"], check=True)
     bus = os.path.join(desktop.runtime_dir, "system_bus_socket")
     desktop.start(["dbus-daemon", "--system", "--nofork", "--nopidfile", f"--address=unix:path={bus}"])
