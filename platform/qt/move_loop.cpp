@@ -113,6 +113,8 @@ void WaitForWindowManager(SceneWindow& window, const std::weak_ptr<bool>& alive,
   // A release the window heard went past the window manager, as does one it still waits for after so
   // long: it took the pointer too late, and would hold it and the keyboard until the next left press.
   const bool missedTheRelease = windowHeardTheRelease() || (!hold.holding() && waited >= kSettleMs);
+  // A window destroyed meanwhile took the move with it.
+  if (const auto owner = alive.lock(); !owner || !*owner) return;
   if (missedTheRelease) x11.cancelWindowManagerMove(window.xWindow().id());
   WaitForPlaceToSettle(window, alive, x11);
 }
