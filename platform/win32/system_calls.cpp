@@ -128,6 +128,7 @@ std::uint32_t Win32Platform::GetTickCount() {
 void Win32Platform::Sleep(std::uint32_t dwMilliseconds) {
   // What the program moved or drew before sleeping is on the screen while it sleeps.
   sleepCadence_.sleep(dwMilliseconds, [this] {
+    showPendingWindows();
     for (const auto& [hwnd, window] : windows_) UpdateWindow(hwnd);
   });
 }

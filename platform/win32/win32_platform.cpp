@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "platform/win32/message_owner.h"
 #include "platform/win32/text.h"
@@ -181,7 +182,17 @@ void Win32Platform::dispatch(MSG& msg) {
   DispatchMessageW(&msg);
 }
 
+void Win32Platform::showPendingWindows() {
+  // Showing sends messages whose handlers may destroy windows: each is looked up anew.
+  std::vector<HWND> shown;
+  shown.reserve(windows_.size());
+  for (const auto& entry : windows_) shown.push_back(entry.first);
+  for (HWND hwnd : shown)
+    if (const auto it = windows_.find(hwnd); it != windows_.end()) it->second->showIfPending();
+}
+
 void Win32Platform::doEvents() {
+  showPendingWindows();
   sleepCadence_.pumpStarted(SleepCadence::Clock::now());
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -194,6 +205,7 @@ void Win32Platform::doEvents() {
 }
 
 const MenuItem* Win32Platform::popupMenu(const MenuItem& root) {
+  showPendingWindows();
   Menu menu(CreatePopupMenu());
   Picks picks;
   AddItems(menu.get(), root.children, picks);
@@ -211,6 +223,7 @@ const MenuItem* Win32Platform::popupMenu(const MenuItem& root) {
 }
 
 void Win32Platform::messageBox(std::string_view text, std::string_view title) {
+  showPendingWindows();
   const auto others = disableOthers(nullptr);
   MessageBoxW(owner_, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
 }
@@ -229,7 +242,9 @@ int Win32Platform::run(ApplicationEvents& app) {
   start(app);
   MSG msg;
   BOOL got;
-  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+  for (;;) {
+    showPendingWindows();
+    if ((got = GetMessageW(&msg, nullptr, 0, 0)) <= 0) break;
     sleepCadence_.restart();  // a new handler: its sleeps never make up for time spent idle
     dispatch(msg);
   }

@@ -94,6 +94,8 @@ class Win32Platform final : public Platform {
   // The screen, in device pixels of the virtual desktop.
   const Monitor& screen() const { return screen_; }
   void registerWindow(HWND hwnd, Win32Window& window) { windows_[hwnd] = &window; }
+  // Every wait of the program's starts here: the windows shown since the last one appear.
+  void showPendingWindows();
   void unregisterWindow(HWND hwnd);
   Win32Window* findWindow(HWND hwnd) const;
   UINT_PTR addTimer(Win32Timer& timer);

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32/message_owner.h"
 #include "platform/win32/text.h"
@@ -194,7 +195,7 @@ float Win32Window::innerWidth() const {
 }
 
 void Win32Window::show() {
-  if (IsWindowVisible(hwnd_)) return;
+  if (isVisible()) return;
   if (centrePending_) {
     centrePending_ = false;
     const PixelRect& work = platform_.screen().work;
@@ -206,19 +207,27 @@ void Win32Window::show() {
                    work.top + (work.bottom - work.top - h) / 2, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // The scene's borderless windows are shown where they were last and moved in the same frame: they
+  // appear at the platform's next wait, where the frame put them, not for a moment where they were.
   if (unmanaged_) {
-    ::SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    showPending_ = true;
     return;
   }
   ShowWindow(hwnd_, dialog_ ? SW_SHOW : SW_SHOWNOACTIVATE);
 }
 
+void Win32Window::showIfPending() {
+  if (!std::exchange(showPending_, false)) return;
+  ::SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 void Win32Window::hide() {
+  showPending_ = false;
   ShowWindow(hwnd_, SW_HIDE);
 }
 
 bool Win32Window::isVisible() const {
-  return IsWindowVisible(hwnd_) != FALSE;
+  return showPending_ || IsWindowVisible(hwnd_) != FALSE;
 }
 
 void Win32Window::showModal() {
@@ -234,6 +243,7 @@ void Win32Window::showModal() {
     platform_.setModalDialog(hwnd_);
     MSG msg;
     while (*alive && !modalEnded_) {
+      platform_.showPendingWindows();
       const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got <= 0) {
         PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);  // for the outer loop

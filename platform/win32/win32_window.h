@@ -3,7 +3,8 @@
 // Implemented:
 // - borderless windows: WS_POPUP with WS_EX_TOOLWINDOW, owned by the platform's hidden window, so no
 //   taskbar entry; shown without activating, an unmanaged one raised to the top of the z-order as it is
-//   shown (Windows frames no WS_POPUP window anyway); a disabled one is WS_DISABLED and lets presses through
+//   shown, at the platform's next wait, where the frame that showed it has moved it (Windows frames no
+//   WS_POPUP window anyway); a disabled one is WS_DISABLED and lets presses through
 //   (HTTRANSPARENT); the crosshair pointer through WM_SETCURSOR
 // - dialogs: a caption with a close box only and a fixed border (WS_EX_DLGMODALFRAME), owned by the
 //   hidden window, centred on the screen's work area when first shown; the design rectangle is the client
@@ -88,6 +89,8 @@ class Win32Window final : public NativeWindow {
   void rescale();
   // The system moved the window by this many logical pixels: its place in twips follows.
   void movedBySystem(int dx, int dy);
+  // Shows a borderless window that show() left for the platform's next wait.
+  void showIfPending();
 
  private:
   struct Printed {
@@ -104,6 +107,8 @@ class Win32Window final : public NativeWindow {
     std::function<void()> onClick;
     bool isDefault = false;
   };
+
+  bool showPending_ = false;
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);
