@@ -28,11 +28,13 @@ TEST(PreciseTicker, TheNthTickComesNoSoonerThanNPeriodsAfterTheStart) {
   ticker.start(milliseconds(7));
   Spin(100);
   ticker.stop();
+  // A busy machine ends the spin late: the ticks are counted against the time that really went by.
+  const Clock::duration ran = Clock::now() - start;
   ASSERT_GE(ticks.size(), 3U);
   // A late tick (a busy machine) may swallow the ones it missed, so the n-th tick is at least n periods in.
   for (std::size_t n = 1; n <= ticks.size(); ++n)
     EXPECT_GE(ticks[n - 1] - start, milliseconds(7) * n) << "tick " << n;
-  EXPECT_LE(ticks.size(), 100U / 7U);
+  EXPECT_LE(ticks.size(), static_cast<std::size_t>(ran / milliseconds(7)));
 }
 
 TEST(PreciseTicker, StoppedItTicksNoMoreAndStartedAgainItTicks) {
