@@ -151,13 +151,11 @@ void DialogWindow::clearDrawing() {
 }
 
 float DialogWindow::textWidth(std::string_view text) {
-  platform_.ensureFonts();
-  return TextWidthTwips(font_, text, platform_.screen());
+  return platform_.textWidthTwips(font_, text);
 }
 
 float DialogWindow::textHeight(std::string_view text) {
-  platform_.ensureFonts();
-  return TextHeightTwips(font_, text, platform_.screen());
+  return platform_.textHeightTwips(font_, text);
 }
 
 void DialogWindow::print(float x, float y, std::string_view text) {

@@ -22,6 +22,7 @@
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/scene_window.h"
 #include "platform/qt/session_free_area.h"
+#include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
 // After Qt: Xlib defines macros that clash with Qt's names.
 #include <X11/Xlib.h>
@@ -136,6 +137,16 @@ void QtPlatform::ensureFonts() {
   if (fontsReady_) return;
   fontsReady_ = true;
   InstallFontSubstitutions();
+}
+
+float QtPlatform::textWidthTwips(const QFont& font, std::string_view text) {
+  ensureFonts();
+  return TextWidthTwips(font, text, screen());
+}
+
+float QtPlatform::textHeightTwips(const QFont& font, std::string_view text) {
+  ensureFonts();
+  return TextHeightTwips(font, text, screen());
 }
 
 QtPlatform::~QtPlatform() {

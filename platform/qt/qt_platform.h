@@ -29,10 +29,12 @@
 // Anything else answers 0.
 #pragma once
 
+#include <QFont>
 #include <QMetaObject>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -105,6 +107,9 @@ class QtPlatform final : public Platform {
   // fontconfig a while, so it waits until the charm is on its way to the screen: the first idle moment
   // after the start, or the first text before it.
   void ensureFonts();
+  // The text's size in twips in this font on the current screen, the fonts registered first.
+  float textWidthTwips(const QFont& font, std::string_view text);
+  float textHeightTwips(const QFont& font, std::string_view text);
   // Where the left button last went down on one of the windows, logical pixels of the virtual desktop:
   // the point a move it starts is measured from, however late the press is handled.
   void leftPressedAt(QPoint at) { leftPress_ = at; }

@@ -165,13 +165,11 @@ void SceneWindow::clearDrawing() {
 }
 
 float SceneWindow::textWidth(std::string_view text) {
-  platform_.ensureFonts();
-  return TextWidthTwips(font_, text, platform_.screen());
+  return platform_.textWidthTwips(font_, text);
 }
 
 float SceneWindow::textHeight(std::string_view text) {
-  platform_.ensureFonts();
-  return TextHeightTwips(font_, text, platform_.screen());
+  return platform_.textHeightTwips(font_, text);
 }
 
 void SceneWindow::print(float x, float y, std::string_view text) {
