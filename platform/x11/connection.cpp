@@ -92,6 +92,21 @@ xcb_client_message_event_t ClientMessage(WindowId window, std::uint32_t type) {
   return event;
 }
 
+// The window manager's move of `window` with the left button, as _NET_WM_MOVERESIZE asks for it: begun
+// from the root window's `pointer`, or (kMoveResizeCancel) ended.
+constexpr std::uint32_t kMoveResizeMove = 8;
+constexpr std::uint32_t kMoveResizeCancel = 11;
+xcb_client_message_event_t MoveResize(WindowId window, std::uint32_t type, std::uint32_t action,
+                                      Point pointer = {}) {
+  auto event = ClientMessage(window, type);
+  event.data.data32[0] = static_cast<std::uint32_t>(pointer.x);
+  event.data.data32[1] = static_cast<std::uint32_t>(pointer.y);
+  event.data.data32[2] = action;
+  event.data.data32[3] = XCB_BUTTON_INDEX_1;
+  event.data.data32[4] = 1;  // asked for by an application
+  return event;
+}
+
 }  // namespace
 
 Connection::Connection(xcb_connection_t* connection, int screenNumber) : connection_(connection) {
@@ -258,13 +273,7 @@ bool Connection::startWindowManagerMove(WindowId window, Point pointer) const {
   const int count = xcb_get_property_value_length(supported.get()) / 4;
   if (std::find(atoms, atoms + count, atom(Atom::NetWmMoveResize)) == atoms + count) return false;
 
-  constexpr std::uint32_t kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
-  auto event = ClientMessage(window, atom(Atom::NetWmMoveResize));
-  event.data.data32[0] = static_cast<std::uint32_t>(pointer.x);
-  event.data.data32[1] = static_cast<std::uint32_t>(pointer.y);
-  event.data.data32[2] = kMove;
-  event.data.data32[3] = XCB_BUTTON_INDEX_1;
-  event.data.data32[4] = 1;  // asked for by an application
+  const auto event = MoveResize(window, atom(Atom::NetWmMoveResize), kMoveResizeMove, pointer);
   // The press's implicit grab is ours: the window manager can take the pointer only once it is let go.
   xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
   SendToRoot(connection_, root_, &event);
@@ -274,11 +283,7 @@ bool Connection::startWindowManagerMove(WindowId window, Point pointer) const {
 
 void Connection::cancelWindowManagerMove(WindowId window) const {
   if (!active()) return;
-  constexpr std::uint32_t kCancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
-  auto event = ClientMessage(window, atom(Atom::NetWmMoveResize));
-  event.data.data32[2] = kCancel;
-  event.data.data32[3] = XCB_BUTTON_INDEX_1;
-  event.data.data32[4] = 1;
+  const auto event = MoveResize(window, atom(Atom::NetWmMoveResize), kMoveResizeCancel);
   SendToRoot(connection_, root_, &event);
   xcb_flush(connection_);
 }
