@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/message_owner.h"
@@ -14,6 +15,9 @@ namespace zumbelo::platform::win32 {
 namespace {
 
 constexpr wchar_t kOwnerClass[] = L"Zumbelo.Owner";
+// Posted to the owner window when a borderless window waits to be shown: every message loop, the
+// program's own and the system's for menus and message boxes, hands it on at its next turn.
+constexpr UINT kShowPendingMessage = WM_APP + 1;
 
 using Picks = std::unordered_map<UINT, const MenuItem*>;
 
@@ -88,6 +92,9 @@ LRESULT Win32Platform::ownerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       return 0;
     case WM_CLOSE:
       quitRequested();
+      return 0;
+    case kShowPendingMessage:
+      showPendingWindows();
       return 0;
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
@@ -182,7 +189,13 @@ void Win32Platform::dispatch(MSG& msg) {
   DispatchMessageW(&msg);
 }
 
+void Win32Platform::showLater() {
+  if (std::exchange(showPosted_, true)) return;
+  PostMessageW(owner_, kShowPendingMessage, 0, 0);
+}
+
 void Win32Platform::showPendingWindows() {
+  showPosted_ = false;
   // Showing sends messages whose handlers may destroy windows: each is looked up anew.
   std::vector<HWND> shown;
   shown.reserve(windows_.size());
@@ -192,7 +205,6 @@ void Win32Platform::showPendingWindows() {
 }
 
 void Win32Platform::doEvents() {
-  showPendingWindows();
   sleepCadence_.pumpStarted(SleepCadence::Clock::now());
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -205,7 +217,6 @@ void Win32Platform::doEvents() {
 }
 
 const MenuItem* Win32Platform::popupMenu(const MenuItem& root) {
-  showPendingWindows();
   Menu menu(CreatePopupMenu());
   Picks picks;
   AddItems(menu.get(), root.children, picks);
@@ -223,7 +234,6 @@ const MenuItem* Win32Platform::popupMenu(const MenuItem& root) {
 }
 
 void Win32Platform::messageBox(std::string_view text, std::string_view title) {
-  showPendingWindows();
   const auto others = disableOthers(nullptr);
   MessageBoxW(owner_, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
 }
@@ -242,9 +252,7 @@ int Win32Platform::run(ApplicationEvents& app) {
   start(app);
   MSG msg;
   BOOL got;
-  for (;;) {
-    showPendingWindows();
-    if ((got = GetMessageW(&msg, nullptr, 0, 0)) <= 0) break;
+  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
     sleepCadence_.restart();  // a new handler: its sleeps never make up for time spent idle
     dispatch(msg);
   }

@@ -94,7 +94,9 @@ class Win32Platform final : public Platform {
   // The screen, in device pixels of the virtual desktop.
   const Monitor& screen() const { return screen_; }
   void registerWindow(HWND hwnd, Win32Window& window) { windows_[hwnd] = &window; }
-  // Every wait of the program's starts here: the windows shown since the last one appear.
+  // A borderless window waits to be shown: it is, at the next Sleep or the next turn of any message loop.
+  void showLater();
+  // The windows waiting to be shown appear, where the program has put them meanwhile.
   void showPendingWindows();
   void unregisterWindow(HWND hwnd);
   Win32Window* findWindow(HWND hwnd) const;
@@ -129,6 +131,7 @@ class Win32Platform final : public Platform {
   SleepCadence sleepCadence_;
   ApplicationEvents* app_ = nullptr;
   std::unordered_map<HWND, Win32Window*> windows_;
+  bool showPosted_ = false;
   std::map<UINT_PTR, Win32Timer*> timers_;
   UINT_PTR nextTimer_ = 1;
   HWND modalDialog_ = nullptr;

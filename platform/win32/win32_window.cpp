@@ -211,6 +211,7 @@ void Win32Window::show() {
   // appear at the platform's next wait, where the frame put them, not for a moment where they were.
   if (unmanaged_) {
     showPending_ = true;
+    platform_.showLater();
     return;
   }
   ShowWindow(hwnd_, dialog_ ? SW_SHOW : SW_SHOWNOACTIVATE);
@@ -243,7 +244,6 @@ void Win32Window::showModal() {
     platform_.setModalDialog(hwnd_);
     MSG msg;
     while (*alive && !modalEnded_) {
-      platform_.showPendingWindows();
       const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got <= 0) {
         PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);  // for the outer loop

@@ -48,6 +48,12 @@ TEST(BorderlessWindow, ShownAndMovedInOneFrameAppearsOnlyWhereItWasMoved) {
       platform, [] { return false; }, 20);
   EXPECT_FALSE(IsWindowVisible(hwnd)) << "hidden again before the wait, it must stay hidden";
   EXPECT_FALSE(window->isVisible());
+
+  // Any turn of a message loop shows it too, as the program's idle loop does after a handler.
+  window->show();
+  EXPECT_TRUE(PumpUntil(
+      platform, [&] { return IsWindowVisible(hwnd) != FALSE; }, 5000))
+      << "a message loop's turn did not show it";
 }
 
 }  // namespace
