@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <string>
 
 namespace zumbelo::platform::qt {
