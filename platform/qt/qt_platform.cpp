@@ -100,12 +100,13 @@ std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
 
 }  // namespace
 
-QtPlatform::QtPlatform()
+QtPlatform::QtPlatform(std::string windowInstance)
     : x11_(QtsConnection(), QtsScreenNumber()),
       router_(x11_),
       eventFilter_(x11_, router_),
       monitor_(SessionFreeAreas(x11_)),
-      icon_(IconProperty()) {
+      icon_(IconProperty()),
+      windowInstance_(std::move(windowInstance)) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.

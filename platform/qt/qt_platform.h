@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -59,7 +60,8 @@ void PrepareApplication();
 
 class QtPlatform final : public Platform {
  public:
-  QtPlatform();  // needs the QApplication
+  // Needs the QApplication. `windowInstance`: the instance name of the program's windows (window_class.h).
+  explicit QtPlatform(std::string windowInstance = "zumbelo");
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -103,6 +105,7 @@ class QtPlatform final : public Platform {
   void sendPictureLater(SceneWindow& window);
   // The program's icon as _NET_WM_ICON holds it.
   std::span<const std::uint32_t> iconProperty() const { return icon_; }
+  const std::string& windowInstance() const { return windowInstance_; }
   // Registers the Japanese faces (fonts.h) before the first text is measured or drawn. That takes
   // fontconfig a while, so it waits until the charm is on its way to the screen: the first idle moment
   // after the start, or the first text before it.
@@ -126,6 +129,7 @@ class QtPlatform final : public Platform {
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
   std::vector<std::uint32_t> icon_;
+  std::string windowInstance_;
   RegionTable regions_;
   bool moving_ = false;
   std::optional<QPoint> leftPress_;
