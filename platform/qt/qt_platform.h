@@ -59,7 +59,9 @@ void PrepareApplication();
 
 class QtPlatform final : public Platform {
  public:
-  QtPlatform();  // needs the QApplication
+  // Needs the QApplication; the screen is the one the display's name chose (":0.1"), which Qt opened
+  // its windows on.
+  explicit QtPlatform(int screenNumber = 0);
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
