@@ -14,11 +14,12 @@
 #include "platform/common/output_check.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/descriptor_limit.h"
-#include "platform/qt/desktop_claim.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/window_class.h"
+#include "platform/x11/desktop_claim.h"
 #include "shapes/pictures/pictures.h"
 
 namespace {
@@ -36,7 +37,7 @@ int Run(int argc, char** argv) {
                                            ZUMBELO_VERSION, InstalledStyles(), std::cout, std::cerr);
   if (outcome.exitStatus) return zumbelo::platform::StatusAfterOutput("zumbelo", *outcome.exitStatus);
   qt::ChooseX11Platform(argc, argv);
-  const qt::DesktopClaim claim(argc, argv);
+  const zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv));
   if (const auto status = claim.refusal()) return *status;
   // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
   std::string windowInstance = qt::WindowInstanceName(
@@ -45,7 +46,7 @@ int Run(int argc, char** argv) {
   qt::PrepareApplication();
   QApplication application(argc, argv);
   qt::InstallWindowIcon(zumbelo::ProgramIcon());
-  qt::QtPlatform platform(std::move(windowInstance));
+  qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance));
   zumbelo::Program program(platform);
   return platform.run(program);
 }

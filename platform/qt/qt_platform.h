@@ -60,8 +60,9 @@ void PrepareApplication();
 
 class QtPlatform final : public Platform {
  public:
-  // Needs the QApplication. `windowInstance`: the instance name of the program's windows (window_class.h).
-  explicit QtPlatform(std::string windowInstance = "zumbelo");
+  // Needs the QApplication; the screen is the one the display's name chose (":0.1"), which Qt opened
+  // its windows on. `windowInstance`: the instance name of the program's windows (window_class.h).
+  explicit QtPlatform(int screenNumber = 0, std::string windowInstance = "zumbelo");
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
