@@ -181,6 +181,7 @@ void DialogWindow::addButton(const ButtonSpec& props, std::function<void()> onCl
   button->setObjectName(QString::fromStdString(props.name));
   button->setGeometry(ToClientPixels(props.rect, platform_.screen()));
   button->setDefault(props.isDefault);
+  if (props.isCancel) cancelButton_ = button;
   const std::weak_ptr<bool> alive = alive_;
   QObject::connect(button, &QPushButton::clicked, button, [alive, onClick = std::move(onClick)] {
     const auto owner = alive.lock();
@@ -219,6 +220,10 @@ void DialogWindow::paint(QPainter& painter) {
 
 void DialogWindow::closeRequested() {
   events_.onCloseRequest();
+}
+
+void DialogWindow::escapePressed() {
+  if (cancelButton_ != nullptr && cancelButton_->isEnabled()) cancelButton_->click();
 }
 
 }  // namespace zumbelo::platform::qt

@@ -4,7 +4,8 @@
 // Implemented:
 // - a QDialog with a fixed size, a caption and a close box only (platform/x11/connection.h for
 //   openbox), out of the taskbar through _NET_WM_STATE, centred on the screen, frame and all, when
-//   first shown; Enter presses the default button, Escape does nothing, the close box asks the core; a
+//   first shown; Enter presses the default button, Escape the cancel button (and nothing without
+//   one), the close box asks the core; a
 //   dialog the window manager minimises comes back at once (without a taskbar entry nothing else could)
 // - on a monitor of another scale (Qt's per-screen device pixel ratio) it keeps its logical size
 // - what it shows is window_painting.h's, painted by Qt; labels are QLabels (qt_controls.h), buttons
@@ -16,6 +17,8 @@
 
 #include <QEventLoop>
 #include <QFont>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <memory>
 
@@ -60,6 +63,8 @@ class DialogWindow final : public BackendWindow {
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  // Qt's own accessibility reads a dialog: nothing to tell it.
+  void announce(std::string_view) override {}
 
   WindowEvents& events() const override { return events_; }
   void makeTopmost() override;
@@ -71,6 +76,7 @@ class DialogWindow final : public BackendWindow {
   // Called by the widget.
   void paint(QPainter& painter);
   void closeRequested();
+  void escapePressed();
 
  private:
   void changed(bool repaint);
@@ -91,6 +97,7 @@ class DialogWindow final : public BackendWindow {
   bool modalActive_ = false;
   bool modalEnded_ = false;
   QEventLoop* modalLoop_ = nullptr;
+  QPointer<QPushButton> cancelButton_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
-#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "platform/common/icon_image.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/popup_menu.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/scene_window.h"
@@ -28,31 +28,6 @@
 #include <X11/Xlib.h>
 
 namespace zumbelo::platform::qt {
-
-namespace {
-
-using Picks = std::unordered_map<const QAction*, const MenuItem*>;
-
-void AddItems(QMenu& menu, const std::vector<MenuItem>& items, Picks& picks) {
-  for (const MenuItem& item : items) {
-    switch (item.kind) {
-      case MenuItemKind::Separator:
-        menu.addSeparator();
-        break;
-      case MenuItemKind::Submenu: {
-        QMenu* submenu = menu.addMenu(QString::fromStdString(item.caption));
-        submenu->setFont(menu.font());  // a popup child does not inherit it
-        AddItems(*submenu, item.children, picks);
-        break;
-      }
-      case MenuItemKind::Command:
-        picks[menu.addAction(QString::fromStdString(item.caption))] = &item;
-        break;
-    }
-  }
-}
-
-}  // namespace
 
 void PrepareApplication() {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
@@ -105,7 +80,8 @@ QtPlatform::QtPlatform()
       router_(x11_),
       eventFilter_(x11_, router_),
       monitor_(SessionFreeAreas(x11_)),
-      icon_(IconProperty()) {
+      icon_(IconProperty()),
+      accessibleScene_(std::make_unique<AccessibleScene>()) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.
@@ -203,15 +179,14 @@ void QtPlatform::doEvents() {
   x11_.flush();
 }
 
-const MenuItem* QtPlatform::popupMenu(const MenuItem& root) {
+const MenuItem* QtPlatform::popupMenu(const MenuItem& root, NativeHandle beside) {
   ensureFonts();
-  QMenu menu;
-  menu.setFont(MenuFont(screen().dpiY));
-  Picks picks;
-  AddItems(menu, root.children, picks);
-  const QAction* chosen = menu.exec(QCursor::pos());
-  const auto it = picks.find(chosen);
-  return it == picks.end() ? nullptr : it->second;
+  BackendWindow* window = findWindow(beside);
+  const SceneWindow* scene = window != nullptr ? window->scene() : nullptr;
+  // From the keyboard the menu opens beside the window, right of it.
+  const std::optional<QPoint> at =
+      scene != nullptr ? std::optional(scene->logicalGeometry().topRight() + QPoint(1, 0)) : std::nullopt;
+  return RunPopupMenu(root, MenuFont(screen().dpiY), at);
 }
 
 void QtPlatform::messageBox(std::string_view text, std::string_view title) {

@@ -9,7 +9,8 @@
 // - the shared random generator; a reseed mixes in the wall clock
 // - the pump: the pictures that changed are sent, then QCoreApplication::processEvents, which never
 //   waits, then a flush of the X requests
-// - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
+// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for
+// - the scene's accessible windows in the application's accessibility tree (accessible_scene.h)
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
 // - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask
@@ -32,6 +33,7 @@
 #include <QFont>
 #include <QMetaObject>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -43,6 +45,7 @@
 #include "platform/common/sleep_cadence.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/backend_window.h"
 #include "platform/qt/monitors.h"
 #include "platform/qt/units.h"
@@ -73,7 +76,7 @@ class QtPlatform final : public Platform {
   double rnd() override;
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -132,6 +135,7 @@ class QtPlatform final : public Platform {
   QMetaObject::Connection idleFlush_;
   SleepCadence sleepCadence_;
   bool fontsReady_ = false;
+  std::unique_ptr<AccessibleScene> accessibleScene_;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

@@ -61,10 +61,16 @@ SceneWindow::SceneWindow(QtPlatform& platform, const WindowSpec& props, WindowEv
   handle_ = platform_.registerWindow(*this);
   if (platform_.x11().active()) platform_.router().listen(window_.id(), *this);
   setGeometry(props.design);
+  if (props.accessibleRole != AccessibleRole::None) {
+    accessible_ = std::make_unique<AccessibleWindow>(props.accessibleRole, props.accessibleName,
+                                                     props.accessibleDescription,
+                                                     static_cast<AccessibleWindowSource&>(*this));
+  }
 }
 
 SceneWindow::~SceneWindow() {
   *alive_ = false;
+  accessible_.reset();
   if (modalLoop_ != nullptr) modalLoop_->quit();
   if (platform_.x11().active()) platform_.router().forget(window_.id());
   platform_.unregisterWindow(handle_);
@@ -118,6 +124,7 @@ void SceneWindow::show() {
   // The server shows the picture from the window's first frame.
   sendPicture();
   window_.map(topmost_);
+  if (accessible_) accessible_->setShown(true);
   // A managed window is on its way now, not when the handler is over: the window manager frames it
   // meanwhile. The draw's windows go with the handler's other requests.
   if (managed()) platform_.x11().flush();
@@ -125,6 +132,31 @@ void SceneWindow::show() {
 
 void SceneWindow::hide() {
   window_.unmap();
+  if (accessible_) accessible_->setShown(false);
+}
+
+void SceneWindow::announce(std::string_view text) {
+  if (accessible_) accessible_->announce(Utf8(text));
+}
+
+QRect SceneWindow::screenRect() const {
+  const x11::Rect g = window_.geometry();
+  return {g.x, g.y, g.width, g.height};
+}
+
+void SceneWindow::press() {
+  const std::weak_ptr<bool> alive = alive_;
+  QMetaObject::invokeMethod(
+      qApp,
+      [this, alive] {
+        const auto owner = alive.lock();
+        // A modal dialog or an open menu takes all input, a screen reader's too.
+        if (!owner || !*owner || QApplication::activeModalWidget() != nullptr ||
+            QApplication::activePopupWidget() != nullptr)
+          return;
+        events_.onDefaultAction();
+      },
+      Qt::QueuedConnection);
 }
 
 void SceneWindow::showModal() {

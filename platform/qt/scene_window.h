@@ -19,6 +19,9 @@
 //   a whole draw or destroy the window from there); none while a modal dialog is open; the close
 //   request (WM_DELETE_WINDOW) the same way; a managed window the window manager minimises comes back
 // - buttons are a dialog's: a borderless window has none
+// - an accessible one (a push button, a notification) is an object in the application's accessibility
+//   tree while it shows (accessible_scene.h); its press reaches the core as its default action, once
+//   control is back in the event loop and none while a modal dialog or a menu is open
 #pragma once
 
 #include <QEventLoop>
@@ -28,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/backend_window.h"
 #include "platform/qt/window_painting.h"
 #include "platform/x11/events.h"
@@ -45,7 +49,7 @@ struct DrawnLabel {
   bool transparent = false;
 };
 
-class SceneWindow final : public BackendWindow, private x11::WindowInput {
+class SceneWindow final : public BackendWindow, private x11::WindowInput, private AccessibleWindowSource {
  public:
   SceneWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events);
   ~SceneWindow() override;
@@ -75,6 +79,7 @@ class SceneWindow final : public BackendWindow, private x11::WindowInput {
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec&, std::function<void()>) override {}
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  void announce(std::string_view text) override;
 
   WindowEvents& events() const override { return events_; }
   void makeTopmost() override;
@@ -114,6 +119,8 @@ class SceneWindow final : public BackendWindow, private x11::WindowInput {
   void onButtonRelease(int) override {}
   void onCloseRequest() override;
   void onUnmapped() override;
+  QRect screenRect() const override;
+  void press() override;
   void changed();
   void place();
   void applyOutline();
@@ -135,6 +142,7 @@ class SceneWindow final : public BackendWindow, private x11::WindowInput {
   std::vector<std::shared_ptr<DrawnLabel>> labels_;
   bool modalEnded_ = true;
   QEventLoop* modalLoop_ = nullptr;
+  std::unique_ptr<AccessibleWindow> accessible_;  // none for a window assistive technology never finds
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -53,10 +53,11 @@ class WindowWidget final : public Base, public WindowLink {
           Qt::QueuedConnection);
     }
   }
-  // A dialog would hide itself on Escape behind the core's back.
+  // A dialog would hide itself on Escape behind the core's back: Escape presses its cancel button.
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
       event->accept();
+      if (owner_ != nullptr) owner_->escapePressed();
       return;
     }
     Base::keyPressEvent(event);
