@@ -37,7 +37,7 @@ int Run(int argc, char** argv) {
                                            ZUMBELO_VERSION, InstalledStyles(), std::cout, std::cerr);
   if (outcome.exitStatus) return zumbelo::platform::StatusAfterOutput("zumbelo", *outcome.exitStatus);
   qt::ChooseX11Platform(argc, argv);
-  const zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv));
+  zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
   // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
   std::string windowInstance = qt::WindowInstanceName(
@@ -47,6 +47,8 @@ int Run(int argc, char** argv) {
   QApplication application(argc, argv);
   qt::InstallWindowIcon(zumbelo::ProgramIcon());
   qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance));
+  platform.listenForMenuRequests(
+      claim.requestsDescriptor(), [&claim] { return claim.takeMenuRequest(); }, outcome.openMenu);
   zumbelo::Program program(platform);
   return platform.run(program);
 }

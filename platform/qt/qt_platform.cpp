@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -191,6 +192,24 @@ void QtPlatform::endProcess() {
   std::_Exit(0);
 }
 
+void QtPlatform::listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart) {
+  menuRequestsDescriptor_ = descriptor;
+  takeMenuRequest_ = std::move(take);
+  menuAskedAtStart_ = askedAtStart;
+}
+
+void QtPlatform::askForMenu(ApplicationEvents& app) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [&app] {
+        // A modal dialog or an open menu takes all input, a request's too.
+        if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+          return;
+        app.onMenuRequest();
+      },
+      Qt::QueuedConnection);
+}
+
 int QtPlatform::run(ApplicationEvents& app) {
   const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
   EndWithOneLineWhenTheServerGoes();
@@ -201,7 +220,15 @@ int QtPlatform::run(ApplicationEvents& app) {
   // spends some 20 ms on Qt's own start (its accessibility bus among them), and the charm is on its way
   // to the screen by then. A press that comes meanwhile is handled late, but a move it starts is
   // measured from where the press was.
+  std::unique_ptr<QSocketNotifier> menuRequests;
+  if (menuRequestsDescriptor_ >= 0 && takeMenuRequest_) {
+    menuRequests = std::make_unique<QSocketNotifier>(menuRequestsDescriptor_, QSocketNotifier::Read);
+    QObject::connect(menuRequests.get(), &QSocketNotifier::activated, qApp, [this, &app] {
+      if (takeMenuRequest_()) askForMenu(app);
+    });
+  }
   app.onStart();
+  if (menuAskedAtStart_) askForMenu(app);
   // The first idle moment prepares what the first draw would otherwise wait for.
   QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
   const int code = QApplication::exec();

@@ -13,7 +13,8 @@
 // - the scene's accessible windows in the application's accessibility tree (accessible_scene.h)
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask
+// - run(): onStart just before the event loop starts, then a menu request of this start; SIGTERM, SIGINT and
+// SIGHUP (quit_signals.h) ask
 //   the program to quit; the session's end closes its windows, which ends it (a request to commit data
 //   does not)
 // Implemented (system calls, system_calls.cpp):
@@ -33,6 +34,7 @@
 #include <QFont>
 #include <QMetaObject>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -98,6 +100,12 @@ class QtPlatform final : public Platform {
   std::uint32_t GetTickCount() override;
   void Sleep(std::uint32_t dwMilliseconds) override;
 
+  // Later starts of the program ask for the menu through `descriptor`, readable when a request may have
+  // come; `take` reads without waiting and gives whether one asks for it. `askedAtStart`: this start
+  // asks for it too. The requests reach the core once startup is over, none while a modal dialog or a
+  // menu is open.
+  void listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart);
+
   // Used by the windows.
   ScreenMetrics screen() const { return monitor_.screen(); }
   x11::Connection& x11() { return x11_; }
@@ -123,6 +131,7 @@ class QtPlatform final : public Platform {
 
  private:
   void sendPictures();
+  void askForMenu(ApplicationEvents& app);
 
   x11::Connection x11_;
   x11::EventRouter router_;
@@ -141,6 +150,9 @@ class QtPlatform final : public Platform {
   SleepCadence sleepCadence_;
   bool fontsReady_ = false;
   std::unique_ptr<AccessibleScene> accessibleScene_;
+  int menuRequestsDescriptor_ = -1;
+  std::function<bool()> takeMenuRequest_;
+  bool menuAskedAtStart_ = false;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };
