@@ -5,7 +5,7 @@
 #include <QPointF>
 
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/scene_window.h"
+#include "platform/qt/qt_window.h"
 
 namespace zumbelo::test {
 namespace {
@@ -33,7 +33,7 @@ class QtDriver final : public BackendDriver {
   }
   // Where the X server's events about a borderless window enter the backend.
   static platform::x11::WindowInput& input(platform::NativeWindow& window) {
-    return dynamic_cast<platform::qt::SceneWindow&>(window).input();
+    return dynamic_cast<platform::qt::QtWindow&>(window).input();
   }
 
   platform::qt::QtPlatform platform_;
