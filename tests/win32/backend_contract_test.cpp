@@ -3,7 +3,6 @@
 #include "platform/win32/windows_headers.h"
 // The interface first, then <windows.h>: windows_headers.h must come before any other include.
 
-
 #include "contract/backend_contract.h"
 #include "platform/win32/win32_platform.h"
 
