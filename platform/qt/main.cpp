@@ -2,10 +2,12 @@
 // passes a few of Qt's own options (-display, -style ...) on to Qt.
 #include <QApplication>
 #include <QStyleFactory>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -16,6 +18,7 @@
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/quit_signals.h"
+#include "platform/qt/window_class.h"
 #include "platform/x11/desktop_claim.h"
 #include "shapes/pictures/pictures.h"
 
@@ -36,10 +39,14 @@ int Run(int argc, char** argv) {
   qt::ChooseX11Platform(argc, argv);
   const zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv));
   if (const auto status = claim.refusal()) return *status;
+  // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
+  std::string windowInstance = qt::WindowInstanceName(
+      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
+  QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
   QApplication application(argc, argv);
   qt::InstallWindowIcon(zumbelo::ProgramIcon());
-  qt::QtPlatform platform(claim.screenNumber());
+  qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance));
   zumbelo::Program program(platform);
   return platform.run(program);
 }

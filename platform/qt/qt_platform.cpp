@@ -86,12 +86,13 @@ std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
 
 }  // namespace
 
-QtPlatform::QtPlatform(int screenNumber)
+QtPlatform::QtPlatform(int screenNumber, std::string windowInstance)
     : x11_(QtsConnection(), screenNumber),
       router_(x11_),
       eventFilter_(x11_, router_),
       monitor_(SessionFreeAreas(x11_)),
-      icon_(IconProperty()) {
+      icon_(IconProperty()),
+      windowInstance_(std::move(windowInstance)) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.

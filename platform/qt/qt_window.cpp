@@ -13,6 +13,7 @@
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_class.h"
 
 namespace zumbelo::platform::qt {
 
@@ -44,15 +45,17 @@ QColor SystemColor(QPalette::ColorRole role) {
 }
 
 // The one place where what the desktop does decides how a borderless window is made.
-x11::WindowOptions OptionsFor(const WindowSpec& props, const x11::DesktopBehaviour& desktop,
-                              std::span<const std::uint32_t> icon) {
-  return {.role = props.name,
+x11::WindowOptions OptionsFor(const WindowSpec& props, QtPlatform& platform) {
+  const x11::DesktopBehaviour& desktop = platform.x11().behaviour();
+  return {.instance = platform.windowInstance(),
+          .className = kWindowClassName,
+          .role = props.name,
           .title = props.caption.empty() ? std::string("Zumbelo") : props.caption,
           .overrideRedirect = props.unmanaged || desktop.placeWindowsOurselves,
           .takesInput = props.enabled,
           .transparentOutside = desktop.transparentOutside,
           .crosshairCursor = props.crosshairCursor,
-          .icon = icon};
+          .icon = platform.iconProperty()};
 }
 
 // The dialog's widget: it paints and forwards what the core hears about. Qt deletes it later than its
@@ -155,7 +158,7 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     dialog_->setFont(font_);
   } else {
     const ScreenMetrics screen = platform_.screen();
-    x_.emplace(platform_.x11(), OptionsFor(props, platform_.x11().behaviour(), platform_.iconProperty()),
+    x_.emplace(platform_.x11(), OptionsFor(props, platform_),
                ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
     if (platform_.x11().active()) platform_.router().listen(x_->id(), *this);
   }
