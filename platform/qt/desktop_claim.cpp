@@ -89,7 +89,9 @@ DesktopClaim::DesktopClaim(int argc, char** argv) {
   if (!takeSelection(*check.screen)) {
     std::fprintf(stderr, "zumbelo: already running on this display; leaving that one as it is\n");
     refusal_ = 0;
+    return;
   }
+  dpi_ = x11::ReadDesktopDpi(connection_, screenNumber);
 }
 
 DesktopClaim::~DesktopClaim() {

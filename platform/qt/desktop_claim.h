@@ -15,6 +15,8 @@
 
 #include <optional>
 
+#include "platform/x11/desktop_dpi.h"
+
 struct xcb_connection_t;
 struct xcb_screen_t;
 
@@ -34,12 +36,15 @@ class DesktopClaim {
 
   // The status to end with at once, when the program must not start.
   std::optional<int> refusal() const { return refusal_; }
+  // The DPI the desktop asks for through X (desktop_scale.h judges it).
+  const x11::DesktopDpi& desktopDpi() const { return dpi_; }
 
  private:
   bool takeSelection(const xcb_screen_t& screen);
 
   xcb_connection_t* connection_ = nullptr;
   std::optional<int> refusal_;
+  x11::DesktopDpi dpi_;
 };
 
 }  // namespace zumbelo::platform::qt

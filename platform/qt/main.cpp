@@ -13,6 +13,7 @@
 #include "platform/qt/command_line.h"
 #include "platform/qt/descriptor_limit.h"
 #include "platform/qt/desktop_claim.h"
+#include "platform/qt/desktop_scale.h"
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/quit_signals.h"
@@ -35,6 +36,7 @@ int Run(int argc, char** argv) {
   qt::ChooseX11Platform(argc, argv);
   const qt::DesktopClaim claim(argc, argv);
   if (const auto status = claim.refusal()) return *status;
+  qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
   qt::PrepareApplication();
   QApplication application(argc, argv);
   qt::InstallWindowIcon(zumbelo::ProgramIcon());
