@@ -24,8 +24,6 @@
 #include "platform/qt/session_free_area.h"
 #include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
-// After Qt: Xlib defines macros that clash with Qt's names.
-#include <X11/Xlib.h>
 
 namespace zumbelo::platform::qt {
 
@@ -60,19 +58,9 @@ void PrepareApplication() {
 
 namespace {
 
-const QNativeInterface::QX11Application* QtsX11() {
-  return qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-}
-
 xcb_connection_t* QtsConnection() {
-  const auto* x11 = QtsX11();
+  const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-// The screen the display's name chose (":0.1"), which Qt opened its windows on.
-int QtsScreenNumber() {
-  const auto* x11 = QtsX11();
-  return x11 != nullptr && x11->display() != nullptr ? DefaultScreen(x11->display()) : 0;
 }
 
 // The application's icon at each size it has, as _NET_WM_ICON lists them.
@@ -100,12 +88,13 @@ std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
 
 }  // namespace
 
-QtPlatform::QtPlatform()
-    : x11_(QtsConnection(), QtsScreenNumber()),
+QtPlatform::QtPlatform(int screenNumber, std::string windowInstance)
+    : x11_(QtsConnection(), screenNumber),
       router_(x11_),
       eventFilter_(x11_, router_),
       monitor_(SessionFreeAreas(x11_)),
-      icon_(IconProperty()) {
+      icon_(IconProperty()),
+      windowInstance_(std::move(windowInstance)) {
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -59,7 +60,9 @@ void PrepareApplication();
 
 class QtPlatform final : public Platform {
  public:
-  QtPlatform();  // needs the QApplication
+  // Needs the QApplication; the screen is the one the display's name chose (":0.1"), which Qt opened
+  // its windows on. `windowInstance`: the instance name of the program's windows (window_class.h).
+  explicit QtPlatform(int screenNumber = 0, std::string windowInstance = "zumbelo");
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -103,6 +106,7 @@ class QtPlatform final : public Platform {
   void sendPictureLater(SceneWindow& window);
   // The program's icon as _NET_WM_ICON holds it.
   std::span<const std::uint32_t> iconProperty() const { return icon_; }
+  const std::string& windowInstance() const { return windowInstance_; }
   // Registers the Japanese faces (fonts.h) before the first text is measured or drawn. That takes
   // fontconfig a while, so it waits until the charm is on its way to the screen: the first idle moment
   // after the start, or the first text before it.
@@ -126,6 +130,7 @@ class QtPlatform final : public Platform {
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
   std::vector<std::uint32_t> icon_;
+  std::string windowInstance_;
   RegionTable regions_;
   bool moving_ = false;
   std::optional<QPoint> leftPress_;

@@ -10,6 +10,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_class.h"
 
 namespace zumbelo::platform::qt {
 
@@ -33,15 +34,17 @@ x11::Rect ToX(const QRect& r) {
 }
 
 // The one place where what the desktop does decides how a borderless window is made.
-x11::WindowOptions OptionsFor(const WindowSpec& props, const x11::DesktopBehaviour& desktop,
-                              std::span<const std::uint32_t> icon) {
-  return {.role = props.name,
+x11::WindowOptions OptionsFor(const WindowSpec& props, QtPlatform& platform) {
+  const x11::DesktopBehaviour& desktop = platform.x11().behaviour();
+  return {.instance = platform.windowInstance(),
+          .className = kWindowClassName,
+          .role = props.name,
           .title = props.caption.empty() ? std::string("Zumbelo") : props.caption,
           .overrideRedirect = props.unmanaged || desktop.placeWindowsOurselves,
           .takesInput = props.enabled,
           .transparentOutside = desktop.transparentOutside,
           .crosshairCursor = props.crosshairCursor,
-          .icon = icon};
+          .icon = platform.iconProperty()};
 }
 
 QColor SystemColor(QPalette::ColorRole role) {
@@ -53,7 +56,7 @@ QColor SystemColor(QPalette::ColorRole role) {
 SceneWindow::SceneWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events)
     : platform_(platform),
       events_(events),
-      window_(platform.x11(), OptionsFor(props, platform.x11().behaviour(), platform.iconProperty()),
+      window_(platform.x11(), OptionsFor(props, platform),
               ToX(ToNativePixels(ToDesktopPixels(props.design, platform.screen()), platform.screen()))),
       painting_(SystemColor(QPalette::Window)) {
   font_ = ToQFont(props.font, platform_.screen().dpiY);

@@ -1,7 +1,5 @@
 #include "platform/qt/x11_event_filter.h"
 
-#include <xcb/xcb.h>
-
 #include <QCoreApplication>
 
 namespace zumbelo::platform::qt {
@@ -16,8 +14,7 @@ X11EventFilter::~X11EventFilter() {
 }
 
 bool X11EventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  return eventType == "xcb_generic_event_t" &&
-         router_.dispatch(*static_cast<const xcb_generic_event_t*>(message));
+  return eventType == "xcb_generic_event_t" && router_.dispatch(message);
 }
 
 }  // namespace zumbelo::platform::qt

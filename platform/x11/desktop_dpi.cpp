@@ -3,20 +3,14 @@
 #include <xcb/xcb.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
+
+#include "platform/x11/reply.h"
 
 namespace zumbelo::platform::x11 {
 
 namespace {
-
-struct FreeReply {
-  void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 // XSETTINGS stores Xft/DPI as an integer of 1024ths of a dot per inch.
 constexpr double kXSettingsDpiUnit = 1024;

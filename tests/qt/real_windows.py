@@ -425,6 +425,52 @@ def second_instance(program_path, artifacts):
         p.terminate()
 
 
+def window_class(program_path, artifacts):
+    """Every window of the program, its menus and dialog among them, gives the window manager one class
+    pair, "Zumbelo" the class; -name sets the instance name of them all."""
+    for args, instance in (((), "zumbelo"), (("-name", "pocket"), "pocket")):
+        with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+            p = Program(d, program_path, args=args)
+
+            def classes():
+                """WM_CLASS of each window the program made, found by its process, named by role."""
+                found = {}
+                def walk(window):
+                    for child in window.query_tree().children:
+                        pid = d.property(child, "_NET_WM_PID")
+                        wm_class = child.get_wm_class()
+                        if pid is not None and pid[0] == p.process.pid and wm_class is not None:
+                            role = d.property(child, "WM_WINDOW_ROLE")
+                            title = d.property(child, "_NET_WM_NAME")
+                            name = role.decode() if role else title.decode() if title else f"window {child.id:#x}"
+                            found[name + ("" if name not in found else f" {child.id:#x}")] = tuple(wm_class)
+                        walk(child)
+                walk(d.root)
+                return found
+
+            p.open_menu()
+            p.keys("Down", "Right")
+            wait_for("the submenu", lambda: len(d.popups()) == 2)
+            with_menus = classes()
+            p.keys("Escape", "Escape")
+            wait_for("the menu to close", lambda: not d.popups())
+            p.open_menu()
+            p.keys("Down", "Down", "Return")
+            with_dialog = wait_for("the version dialog", lambda: "frm_Version" in classes() and classes())
+            p.keys("Return")
+            wait_for("the dialog to close", lambda: "frm_Version" not in classes())
+            # The sparks' windows are made at their first burst.
+            p.pick_category()
+            with_sparks = wait_for("the sparks", lambda: "Dots(1)" in classes() and classes(), timeout=30)
+            for role in ("frmHand", "frmDish", "frmBean", "Beans(1)", "Dots(1)", "frm_Version"):
+                expect(role in {**with_menus, **with_dialog, **with_sparks}, f"no window {role} was seen")
+            menus = [name for name in with_menus if name.startswith("Zumbelo")]
+            expect(len(menus) == 2, f"the two menus are not among {sorted(with_menus)}")
+            for name, wm_class in {**with_menus, **with_dialog, **with_sparks}.items():
+                expect(wm_class == (instance, "Zumbelo"), f"{name} has the class {wm_class}, not {(instance, 'Zumbelo')}")
+            p.terminate()
+
+
 def platform_choice(program_path, artifacts):
     """A session or command line that asks Qt for Wayland still gets the program on X11, told once why;
     with no X display at all the program ends with status 1 and one line."""
@@ -858,6 +904,7 @@ SCENARIOS = {
     "slip_titles": slip_titles,
     "click_before_the_window_manager_moves": click_before_the_window_manager_moves,
     "second_instance": second_instance,
+    "window_class": window_class,
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
