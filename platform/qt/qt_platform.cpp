@@ -16,11 +16,9 @@
 #include <utility>
 
 #include "platform/common/icon_image.h"
-#include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
-#include "platform/qt/scene_window.h"
 #include "platform/qt/session_free_area.h"
 #include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
@@ -109,16 +107,15 @@ QtPlatform::QtPlatform(int screenNumber, std::string windowInstance)
                                 });
 }
 
-void QtPlatform::sendPictureLater(SceneWindow& window) {
+void QtPlatform::sendPictureLater(QtWindow& window) {
   picturesDue_.push_back(window.handle());
 }
 
 void QtPlatform::sendPictures() {
   // A hidden window's picture goes with its next show.
   for (const NativeHandle handle : std::exchange(picturesDue_, {})) {
-    BackendWindow* window = findWindow(handle);
-    if (window != nullptr && window->scene() != nullptr && window->isVisible())
-      window->scene()->sendPicture();
+    QtWindow* window = findWindow(handle);
+    if (window != nullptr && window->isVisible()) window->sendPicture();
   }
 }
 
@@ -143,16 +140,15 @@ QtPlatform::~QtPlatform() {
 }
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowSpec& props, WindowEvents& events) {
-  if (props.frame == WindowFrame::FixedDialog) return std::make_unique<DialogWindow>(*this, props, events);
-  return std::make_unique<SceneWindow>(*this, props, events);
+  return std::make_unique<QtWindow>(*this, props, events);
 }
 
-NativeHandle QtPlatform::registerWindow(BackendWindow& window) {
+NativeHandle QtPlatform::registerWindow(QtWindow& window) {
   windows_[++lastHandle_] = &window;
   return lastHandle_;
 }
 
-BackendWindow* QtPlatform::findWindow(NativeHandle handle) const {
+QtWindow* QtPlatform::findWindow(NativeHandle handle) const {
   const auto it = windows_.find(handle);
   return it == windows_.end() ? nullptr : it->second;
 }
