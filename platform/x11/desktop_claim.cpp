@@ -58,7 +58,10 @@ DesktopClaim::DesktopClaim(const char* displayName, bool askForMenu) {
   requestAtom_ = InternAtom(connection_, kMenuRequest);
   // The one running may end between the look at its selection and the request: then it is ours.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (takeSelection(screen->root) != Claim::HeldByAnother) return;
+    if (takeSelection(screen->root) != Claim::HeldByAnother) {
+      dpi_ = ReadDesktopDpi(connection_, screenNumber_);
+      return;
+    }
     if (!askForMenu) {
       std::fprintf(stderr, "zumbelo: already running on this display; leaving that one as it is\n");
       refusal_ = 0;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/x11/desktop_dpi.h"
+
 struct xcb_connection_t;
 
 namespace zumbelo::platform::x11 {
@@ -31,6 +33,8 @@ class DesktopClaim {
   std::optional<int> refusal() const { return refusal_; }
   // The screen the display's name chose, the one Qt opens its windows on.
   int screenNumber() const { return screenNumber_; }
+  // The DPI the desktop asks for through X, read once the claim is taken.
+  const DesktopDpi& desktopDpi() const { return dpi_; }
 
   // Readable when requests of later starts may have come; -1 without a claim.
   int requestsDescriptor() const;
@@ -49,6 +53,7 @@ class DesktopClaim {
   std::uint32_t requestAtom_ = 0;  // the type of the menu request
   int screenNumber_ = 0;
   std::optional<int> refusal_;
+  DesktopDpi dpi_;
 };
 
 }  // namespace zumbelo::platform::x11

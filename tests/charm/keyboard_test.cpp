@@ -110,6 +110,7 @@ TEST(Keyboard, TheSlipAtRestSaysItsCategoryAndResultUntilAPressPutsItAway) {
   EXPECT_FALSE(session.scene().Busy);
 
   sim.pressWindow(sim.findWindow("frmHand")->handle(), platform::mouse::kLeft);
+  sim.doEvents();
   EXPECT_EQ(slip->accessibleName(), std::nullopt) << "put away, it left the tree";
 }
 
