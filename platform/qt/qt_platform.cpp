@@ -92,10 +92,10 @@ std::vector<std::uint32_t> IconProperty() {
   return value;
 }
 
-// Where X is told no work area, what the session itself says its panels leave free.
-std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
-  if (!x11.behaviour().freeAreaFromSession) return {};
-  return AskSessionFreeAreas(qEnvironmentVariable("SWAYSOCK").toStdString());
+// The socket of the session that can say its free area: the display's i3, else sway.
+std::string SessionSocket(const x11::Connection& x11) {
+  if (IsOwnSocket(x11.i3SocketPath())) return x11.i3SocketPath();
+  return qEnvironmentVariable("SWAYSOCK").toStdString();
 }
 
 }  // namespace
@@ -103,9 +103,15 @@ std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
 QtPlatform::QtPlatform()
     : x11_(QtsConnection(), QtsScreenNumber()),
       router_(x11_),
-      eventFilter_(x11_, router_),
-      monitor_(SessionFreeAreas(x11_)),
+      docks_(x11_),
+      eventFilter_(x11_, router_, docks_),
       icon_(IconProperty()) {
+  // Where X is told no work area, the session or the docks say what panels leave free.
+  if (x11_.behaviour().freeAreaFromSession && x11_.active()) {
+    docks_.start();
+    freeArea_.emplace(SessionSocket(x11_), docks_);
+    monitor_ = SceneMonitor([this](const QRect& monitor) { return freeArea_->of(monitor); });
+  }
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.

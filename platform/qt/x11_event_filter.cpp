@@ -6,8 +6,9 @@
 
 namespace zumbelo::platform::qt {
 
-X11EventFilter::X11EventFilter(const x11::Connection& connection, x11::EventRouter& router)
-    : installed_(connection.active()), router_(router) {
+X11EventFilter::X11EventFilter(const x11::Connection& connection, x11::EventRouter& router,
+                               x11::DockWatch& docks)
+    : installed_(connection.active()), router_(router), docks_(docks) {
   if (installed_) QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -16,8 +17,9 @@ X11EventFilter::~X11EventFilter() {
 }
 
 bool X11EventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  return eventType == "xcb_generic_event_t" &&
-         router_.dispatch(*static_cast<const xcb_generic_event_t*>(message));
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+  return docks_.observe(event) || router_.dispatch(event);
 }
 
 }  // namespace zumbelo::platform::qt
