@@ -16,16 +16,12 @@
 #include <utility>
 
 #include "platform/common/icon_image.h"
-#include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
-#include "platform/qt/scene_window.h"
 #include "platform/qt/session_free_area.h"
 #include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
-// After Qt: Xlib defines macros that clash with Qt's names.
-#include <X11/Xlib.h>
 
 namespace zumbelo::platform::qt {
 
@@ -60,19 +56,9 @@ void PrepareApplication() {
 
 namespace {
 
-const QNativeInterface::QX11Application* QtsX11() {
-  return qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-}
-
 xcb_connection_t* QtsConnection() {
-  const auto* x11 = QtsX11();
+  const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-// The screen the display's name chose (":0.1"), which Qt opened its windows on.
-int QtsScreenNumber() {
-  const auto* x11 = QtsX11();
-  return x11 != nullptr && x11->display() != nullptr ? DefaultScreen(x11->display()) : 0;
 }
 
 // The application's icon at each size it has, as _NET_WM_ICON lists them.
@@ -100,12 +86,13 @@ std::string SessionSocket(const x11::Connection& x11) {
 
 }  // namespace
 
-QtPlatform::QtPlatform()
-    : x11_(QtsConnection(), QtsScreenNumber()),
+QtPlatform::QtPlatform(int screenNumber, std::string windowInstance)
+    : x11_(QtsConnection(), screenNumber),
       router_(x11_),
       docks_(x11_),
       eventFilter_(x11_, router_, docks_),
-      icon_(IconProperty()) {
+      icon_(IconProperty()),
+      windowInstance_(std::move(windowInstance)) {
   // Where X is told no work area, the session or the docks say what panels leave free.
   if (x11_.behaviour().freeAreaFromSession && x11_.active()) {
     docks_.start();
@@ -126,16 +113,15 @@ QtPlatform::QtPlatform()
                                 });
 }
 
-void QtPlatform::sendPictureLater(SceneWindow& window) {
+void QtPlatform::sendPictureLater(QtWindow& window) {
   picturesDue_.push_back(window.handle());
 }
 
 void QtPlatform::sendPictures() {
   // A hidden window's picture goes with its next show.
   for (const NativeHandle handle : std::exchange(picturesDue_, {})) {
-    BackendWindow* window = findWindow(handle);
-    if (window != nullptr && window->scene() != nullptr && window->isVisible())
-      window->scene()->sendPicture();
+    QtWindow* window = findWindow(handle);
+    if (window != nullptr && window->isVisible()) window->sendPicture();
   }
 }
 
@@ -160,16 +146,15 @@ QtPlatform::~QtPlatform() {
 }
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowSpec& props, WindowEvents& events) {
-  if (props.frame == WindowFrame::FixedDialog) return std::make_unique<DialogWindow>(*this, props, events);
-  return std::make_unique<SceneWindow>(*this, props, events);
+  return std::make_unique<QtWindow>(*this, props, events);
 }
 
-NativeHandle QtPlatform::registerWindow(BackendWindow& window) {
+NativeHandle QtPlatform::registerWindow(QtWindow& window) {
   windows_[++lastHandle_] = &window;
   return lastHandle_;
 }
 
-BackendWindow* QtPlatform::findWindow(NativeHandle handle) const {
+QtWindow* QtPlatform::findWindow(NativeHandle handle) const {
   const auto it = windows_.find(handle);
   return it == windows_.end() ? nullptr : it->second;
 }

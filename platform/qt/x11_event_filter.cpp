@@ -1,7 +1,5 @@
 #include "platform/qt/x11_event_filter.h"
 
-#include <xcb/xcb.h>
-
 #include <QCoreApplication>
 
 namespace zumbelo::platform::qt {
@@ -17,9 +15,7 @@ X11EventFilter::~X11EventFilter() {
 }
 
 bool X11EventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  if (eventType != "xcb_generic_event_t") return false;
-  const auto& event = *static_cast<const xcb_generic_event_t*>(message);
-  return docks_.observe(event) || router_.dispatch(event);
+  return eventType == "xcb_generic_event_t" && (docks_.observe(message) || router_.dispatch(message));
 }
 
 }  // namespace zumbelo::platform::qt

@@ -10,6 +10,9 @@
 // - system calls: the drag setting, metrics, topmost, regions (with fault injection), tick count, sleep
 // - input actions after a wait are delivered by the program's own pumps once the clock has passed the
 //   wait's end, as a real desktop delivers input during animations
+// - a test's press or close request on a window is queued, as the desktop queues input, and heard at
+//   the next pump or turn of the loop; one whose window an earlier one destroyed is dropped
+// - SetWindowRgn with no region takes the window's outline away, as Windows does
 // - the desktop closing one window (close:WIN); a modal dialog keeps it from the other windows
 // - a press needs the charm on the screen: dragged wholly off it, the pointer cannot reach it
 #pragma once
@@ -18,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -78,7 +82,7 @@ class SimPlatform final : public Platform {
                              std::intptr_t lParam) override;
   RegionHandle ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) override;
   std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) override;
-  std::uint32_t GetTickCount() override { return static_cast<std::uint32_t>(now_); }
+  std::uint32_t GetTickCount() override;
   void Sleep(std::uint32_t dwMilliseconds) override;
 
   // Startup alone, for tests that go on driving the program themselves; ProcessEnded escapes.
@@ -88,10 +92,12 @@ class SimPlatform final : public Platform {
   std::uint64_t now() const { return now_; }
   std::int32_t dragFullWindows() const { return dragSetting_.value(); }
   const SimWindow* findWindow(std::string_view name) const;
+  const std::vector<SimWindow*>& windows() const { return windows_; }
   // The desktop closes a window, as a window manager's close command does.
   void closeWindow(std::string_view name);
-  void closeWindow(NativeHandle handle);
-  // The user presses a mouse button on the window with this handle.
+  void queueCloseRequest(NativeHandle handle);
+  // The user presses a mouse button on the window with this handle; the desktop asks it to close.
+  // Queued, as the desktop queues input: heard at the next pump or turn of the loop.
   void pressWindow(NativeHandle handle, std::int16_t button);
   // Advances the clock to `deadline`, delivering every timer tick that falls due on the way.
   void runUntil(std::uint64_t deadline);
@@ -107,6 +113,8 @@ class SimPlatform final : public Platform {
   const SimOptions& options() const { return options_; }
   // The program's own work takes this long: the clock moves on without delivering anything.
   void spend(std::uint32_t ms) { now_ += ms; }
+  // A new handler starts: its sleeps never make up for what went before it.
+  void restartCadence() { cadenceAnchor_.reset(); }
   void addTimer(SimTimer* timer) { timers_.push_back(timer); }
   void removeTimer(SimTimer* timer);
   void removeWindow(SimWindow* window);
@@ -125,6 +133,7 @@ class SimPlatform final : public Platform {
   std::optional<Action> takeAction();
   void deliverDueTicks();
   void deliverReleasedInput();
+  void deliverQueuedInput();
   SimTimer* earliestTimer() const;
   void writeConfig();
 
@@ -141,9 +150,17 @@ class SimPlatform final : public Platform {
   std::vector<SimTimer*> timers_;
   std::deque<Action> actions_;
   ApplicationEvents* app_ = nullptr;
+  // A test's input, in the order it came; button 0 is a close request.
+  struct QueuedInput {
+    NativeHandle window;
+    std::int16_t button;
+  };
+  std::deque<QueuedInput> queuedInput_;
   // Input actions become deliverable from inside the program's pumps once the clock reaches this time.
   std::uint64_t inputReleasedAt_ = UINT64_MAX;
   SimWindow* modalDialog_ = nullptr;  // the dialog whose modal loop runs, if any
+  // When the handler's last sleep was meant to end, or its first pump: the next sleep counts from there.
+  std::optional<std::uint64_t> cadenceAnchor_;
   bool ended_ = false;
 
   friend class SimWindow;

@@ -123,6 +123,9 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+      // A disabled window takes no input: also not a press that was queued before a modal dialog
+      // disabled it, and that its loop now delivers.
+      if (IsWindowEnabled(hwnd_) == FALSE) return 0;
       platform_.noteMousePress(hwnd_);
       // The handler may destroy this window: nothing of it is touched afterwards.
       events_.onMouseDown(ButtonCode(msg));

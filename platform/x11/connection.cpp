@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <thread>
 
 #include "platform/x11/reply.h"
+#include "platform/x11/screen.h"
 
 namespace zumbelo::platform::x11 {
 
@@ -49,37 +48,6 @@ constexpr const char* kAtomNames[] = {
 };
 static_assert(std::size(kAtomNames) == static_cast<std::size_t>(Atom::Count));
 
-bool LittleEndian() {
-  const std::uint16_t probe = 1;
-  return *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
-}
-
-bool ThirtyTwoBitsAPixel(const xcb_setup_t* setup, std::uint8_t depth) {
-  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
-    if (f.data->depth == depth) return f.data->bits_per_pixel == 32;
-  return false;
-}
-
-// A true-colour visual of that depth with 8-bit red, green and blue at their ARGB places; the root
-// visual when `id` names it.
-std::optional<PixelFormat> FindFormat(const xcb_setup_t* setup, const xcb_screen_t* screen,
-                                      std::uint8_t depth, std::optional<std::uint32_t> id) {
-  if (!ThirtyTwoBitsAPixel(setup, depth)) return std::nullopt;
-  const bool nativeOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == LittleEndian();
-  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem > 0; xcb_depth_next(&d)) {
-    if (d.data->depth != depth) continue;
-    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
-      if (id && v.data->visual_id != *id) continue;
-      const bool argb =
-          v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
-      if (argb && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
-        return PixelFormat{v.data->visual_id, depth, nativeOrder};
-      if (id) return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
-
 void SendToRoot(xcb_connection_t* c, WindowId root, const void* event) {
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  static_cast<const char*>(event));
@@ -114,9 +82,8 @@ xcb_client_message_event_t MoveResize(WindowId window, std::uint32_t type, std::
 Connection::Connection(xcb_connection_t* connection, int screenNumber) : connection_(connection) {
   if (connection_ == nullptr) return;
   const xcb_setup_t* setup = xcb_get_setup(connection_);
-  auto roots = xcb_setup_roots_iterator(setup);
-  for (int i = 0; i < screenNumber && roots.rem > 1; ++i) xcb_screen_next(&roots);
-  const xcb_screen_t* screen = roots.data;
+  const xcb_screen_t* screen = ScreenNumbered(*setup, screenNumber);
+  if (screen == nullptr) screen = ScreenNumbered(*setup, 0);
   root_ = screen->root;
   idBase_ = setup->resource_id_base;
   idMask_ = setup->resource_id_mask;
@@ -128,8 +95,9 @@ Connection::Connection(xcb_connection_t* connection, int screenNumber) : connect
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookies[i], nullptr));
     if (reply) atoms_[i] = reply->atom;
   }
-  rootFormat_ = FindFormat(setup, screen, screen->root_depth, screen->root_visual);
-  argbFormat_ = FindFormat(setup, screen, 32, std::nullopt);
+  if (const auto visual = FindVisual(*screen, screen->root_visual))
+    rootFormat_ = PixelFormatOf(*setup, *visual);
+  argbFormat_ = FindArgbFormat(*setup, *screen);
   if (argbFormat_) {
     argbColormap_ = xcb_generate_id(connection_);
     xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, argbColormap_, root_, argbFormat_->visual);

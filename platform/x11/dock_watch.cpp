@@ -1,5 +1,7 @@
 #include "platform/x11/dock_watch.h"
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <span>
 #include <utility>
@@ -30,8 +32,9 @@ void DockWatch::start() {
   stale_ = true;
 }
 
-bool DockWatch::observe(const xcb_generic_event_t& event) {
+bool DockWatch::observe(const void* message) {
   if (!started_) return false;
+  const auto& event = *static_cast<const xcb_generic_event_t*>(message);
   const WindowId root = connection_.root();
   const auto changed = [this] {
     stale_ = true;

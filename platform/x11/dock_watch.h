@@ -13,8 +13,6 @@
 //   socket says its area, session_free_area.h).
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <unordered_set>
 #include <vector>
 
@@ -31,9 +29,9 @@ class DockWatch {
 
   // Starts following the docks; off X nothing.
   void start();
-  // Looks at every event of the connection; true when it was for the watch alone (a notice about the
-  // root's children that Qt did not ask for).
-  bool observe(const xcb_generic_event_t& event);
+  // Looks at every event of the connection (an xcb_generic_event_t as it delivered it); true when it
+  // was for the watch alone (a notice about the root's children that Qt did not ask for).
+  bool observe(const void* event);
   // Counts the changes heard: what depends on the docks asks again when it moved.
   unsigned changes() const { return changes_; }
   // What the mapped docks leave free of the monitor (root pixels), read again after a change.

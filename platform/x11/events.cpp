@@ -32,7 +32,8 @@ void EventRouter::endHoldingPresses() {
   }
 }
 
-bool EventRouter::dispatch(const xcb_generic_event_t& event) {
+bool EventRouter::dispatch(const void* raw) {
+  const auto& event = *static_cast<const xcb_generic_event_t*>(raw);
   constexpr std::uint8_t kSentByClient = 0x80;
   switch (event.response_type & ~kSentByClient) {
     case XCB_BUTTON_PRESS: {

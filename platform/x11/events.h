@@ -11,8 +11,6 @@
 //   property notices
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +36,9 @@ class EventRouter {
 
   void listen(WindowId window, WindowInput& input) { windows_[window] = &input; }
   void forget(WindowId window) { windows_.erase(window); }
-  // True when the event was about one of the windows: no one else needs it.
-  bool dispatch(const xcb_generic_event_t& event);
+  // `event` is an xcb_generic_event_t as the connection delivered it. True when it was about one of the
+  // windows: no one else needs it.
+  bool dispatch(const void* event);
   // How many button releases the windows have had: a move ends at the next.
   unsigned releases() const { return releases_; }
 

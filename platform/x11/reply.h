@@ -1,4 +1,4 @@
-// An xcb reply, freed as xcb asks, whichever way its owner leaves.
+// A reply from xcb, which the caller frees with the C library's free.
 #pragma once
 
 #include <cstdlib>

@@ -63,8 +63,8 @@ Window::Window(Connection& connection, const WindowOptions& options, Rect geomet
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, transparentOutside_ ? argb->visual : XCB_COPY_FROM_PARENT,
                     mask, values.data());
 
-  constexpr std::string_view kClass("zumbelo\0Zumbelo\0", 16);
-  SetString(c, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, kClass);
+  const std::string wmClass = options.instance + '\0' + options.className + '\0';
+  SetString(c, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
   SetString(c, id_, connection_.atom(Atom::WmWindowRole), XCB_ATOM_STRING, options.role);
   SetString(c, id_, XCB_ATOM_WM_NAME, connection_.atom(Atom::Utf8String), options.title);
   SetString(c, id_, connection_.atom(Atom::NetWmName), connection_.atom(Atom::Utf8String), options.title);

@@ -25,6 +25,8 @@
 namespace zumbelo::platform::x11 {
 
 struct WindowOptions {
+  std::string instance = "zumbelo";  // WM_CLASS: the instance name and the class name
+  std::string className = "Zumbelo";
   std::string role;   // WM_WINDOW_ROLE: the program's name for the window
   std::string title;  // _NET_WM_NAME and WM_NAME
   bool overrideRedirect = false;

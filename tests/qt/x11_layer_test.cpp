@@ -31,8 +31,8 @@ struct Heard : WindowInput {
 };
 
 template <typename T>
-const xcb_generic_event_t& Generic(const T& event) {
-  return reinterpret_cast<const xcb_generic_event_t&>(event);
+const void* Generic(const T& event) {
+  return &event;
 }
 
 class Events : public testing::Test {

@@ -436,7 +436,7 @@ class Desktop:
                 wm_class = child.get_wm_class()
             except Exception:
                 continue
-            if wm_class and "zumbelo" in wm_class:
+            if wm_class and wm_class[-1] == "Zumbelo":
                 found.append(child)
             found.extend(self.client_windows(child))
         return found
