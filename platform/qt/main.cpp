@@ -16,7 +16,6 @@
 #include "platform/qt/descriptor_limit.h"
 #include "platform/qt/desktop_scale.h"
 #include "platform/qt/platform_choice.h"
-#include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/window_class.h"
@@ -47,8 +46,7 @@ int Run(int argc, char** argv) {
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
   QApplication application(argc, argv);
-  qt::InstallWindowIcon(zumbelo::ProgramIcon());
-  qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance));
+  qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance), &zumbelo::ProgramIcon());
   zumbelo::Program program(platform);
   return platform.run(program);
 }

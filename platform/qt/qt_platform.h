@@ -61,8 +61,10 @@ void PrepareApplication();
 class QtPlatform final : public Platform {
  public:
   // Needs the QApplication; the screen is the one the display's name chose (":0.1"), which Qt opened
-  // its windows on. `windowInstance`: the instance name of the program's windows (window_class.h).
-  explicit QtPlatform(int screenNumber = 0, std::string windowInstance = "zumbelo");
+  // its windows on. `windowInstance`: the instance name of the program's windows (window_class.h);
+  // `icon`: the program's, which every window carries.
+  explicit QtPlatform(int screenNumber = 0, std::string windowInstance = "zumbelo",
+                      const Picture* icon = nullptr);
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;

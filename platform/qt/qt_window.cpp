@@ -259,22 +259,24 @@ void QtWindow::show() {
 
 void QtWindow::showDialog() {
   const auto id = static_cast<x11::WindowId>(dialog_->winId());
-  if (!screenWatch_) {
+  if (!screenWatch_) {  // the first show
     screenWatch_ = QObject::connect(dialog_->windowHandle(), &QWindow::screenChanged, dialog_.get(),
                                     [this] { followScreen(); });
+    frame_ = platform_.x11().askFrame(id);
   }
   if (centrePending_) {
     centrePending_ = false;
     // The whole dialog is centred, its frame included, as a dialog centred on the screen is.
     QRect client = dialog_->rect();
     client.moveCenter(platform_.screen().geometry.center());
-    if (const auto frame = platform_.x11().frameExtents(id)) {
-      client.translate((frame->left - frame->right) / 2, (frame->top - frame->bottom) / 2);
+    if (frame_) {
+      const x11::Margins& m = frame_->frame;
+      client.translate((m.left - m.right) / 2, (m.top - m.bottom) / 2);
     }
     dialog_->setGeometry(client);
   }
   platform_.x11().writeWindowState(id, topmost_);
-  platform_.x11().dropMinimiseAndMaximise(id);
+  if (frame_ && frame_->offersMinimise) platform_.x11().typeAsToolbar(id);
   platform_.ensureFonts();  // its controls have text
   dialog_->show();
 }

@@ -144,6 +144,7 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   WindowPainting painting_;
   std::vector<std::shared_ptr<LabelState>> labels_;
   QMetaObject::Connection screenWatch_;
+  std::optional<x11::FrameAnswer> frame_;  // what the window manager said before the first show
   bool modalEnded_ = true;
   QEventLoop* modalLoop_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
