@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/x11/desktop_behaviour.h"
+#include "platform/x11/pixel_format.h"
 
 struct xcb_connection_t;
 
@@ -92,14 +93,6 @@ enum class Atom : std::uint8_t {
   Count
 };
 
-// How a window's pixels are laid out for the server.
-struct PixelFormat {
-  std::uint32_t visual = 0;
-  std::uint8_t depth = 0;
-  // 32 bits a pixel as 0xAARRGGBB in the machine's byte order, the layout the backend draws in; when
-  // false, pixels are sent byte-swapped.
-  bool nativeOrder = true;
-};
 
 class Connection {
  public:
@@ -115,7 +108,7 @@ class Connection {
   bool ownWindow(WindowId window) const { return idMask_ != 0 && (window & ~idMask_) == idBase_; }
   std::uint32_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
   const DesktopBehaviour& behaviour() const { return behaviour_; }
-  // The root visual's format; nothing where it is not 32-bit true colour (a window then shows its
+  // The root visual's format; nothing where it is not true colour (a window then shows its
   // background colour alone).
   const std::optional<PixelFormat>& rootFormat() const { return rootFormat_; }
   // A 32-bit visual with an alpha channel, and a colormap for it; nothing where the server has none.

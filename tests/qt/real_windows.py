@@ -609,6 +609,41 @@ def scaled(program_path, artifacts, dpi, qt_scale, way="resources"):
         p.terminate()
 
 
+def few_colours(program_path, artifacts, depth):
+    """On a screen of 15 or 16 bits the scene shows its pictures as on 24 bits, each colour to the
+    screen's own precision: the charm's picture where it stands, and after a draw the slip's result."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        full = d.pixels(*d.position(p.charm), 33, 61)
+        p.terminate()
+    green_bits = 6 if depth == 16 else 5
+    widen = lambda v, bits: (v << (8 - bits)) | (v >> (2 * bits - 8))
+    reduced = lambda rgb: (widen(rgb[0] >> 3, 5), widen(rgb[1] >> (8 - green_bits), green_bits),
+                           widen(rgb[2] >> 3, 5))
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL, depth=depth) as d:
+        p = Program(d, program_path)
+        time.sleep(0.3)
+        x, y = d.position(p.charm)
+        d.screenshot(os.path.join(artifacts, "charm.png"), crop=(x - 4, y - 4, 41, 69), scale=8)
+        rows = d.pixels(x, y, 33, 61)
+        odd = sorted((px, py) for (px, py) in pixel_set(CHARM_OUTLINE) if rows[py][px] != reduced(full[py][px]))
+        expect(not odd, f"{len(odd)} pixels of the charm are not its picture at {depth} bits, as "
+                        f"{[(at, rows[at[1]][at[0]]) for at in odd[:3]]}")
+        p.pick_category()
+        slip_window = d.window_named("frmDish")
+        floor_px = to_pixels(floor_line(d))
+        wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
+                 d.position(slip_window)[1] + 112 == floor_px, timeout=30)
+        time.sleep(0.3)
+        sx, sy = d.position(slip_window)
+        slip = d.pixels(sx, sy, min(42, SCREEN[0] - sx), 112)
+        expect(sum(dark(px) for row in slip[32:110] for px in row) > 10, "no result shows on the slip")
+        paper = [px for row in slip[32:110] for px in row]
+        expect(sum(not dark(px, 200) for px in paper) > len(paper) / 2, "the slip's paper is not white")
+        d.screenshot(os.path.join(artifacts, "slip.png"), crop=(sx - 4, sy - 4, 50, 120), scale=4)
+        p.terminate()
+
+
 def compositor(program_path, artifacts):
     """On a Wayland compositor, through its XWayland: the charm stands where it should with nothing else
     left on the screen from the start, a right press reaches it, a draw picked from the menu ends with the
@@ -969,6 +1004,8 @@ SCENARIOS = {
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
+    "screen_of_15_bits": lambda program, artifacts: few_colours(program, artifacts, 15),
+    "screen_of_16_bits": lambda program, artifacts: few_colours(program, artifacts, 16),
     "two_monitors_of_two_scales": lambda program, artifacts: two_monitors(program, artifacts, scale=2),
     "compositor": compositor,
     "gnome_shell_drag_then_draw": gnome_shell_drag_then_draw,

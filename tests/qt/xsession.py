@@ -129,12 +129,15 @@ def run_in_private_tmp(argv):
 
 
 class Desktop:
-    def __init__(self, window_manager="openbox", panel_height=0, panel_edge="bottom", monitors=None, screen=SCREEN):
+    def __init__(self, window_manager="openbox", panel_height=0, panel_edge="bottom", monitors=None, screen=SCREEN,
+                 depth=24):
         """window_manager: a name from WINDOW_MANAGERS, True for openbox, or None/False for none.
+        depth: the Xvfb screen's colour depth (15, 16 or 24).
         monitors: (width, height, x, y) of each RandR monitor, the first the primary; the default is one
         monitor of `screen` (SCREEN unless given; the panel and the compositors keep to SCREEN). Several
         monitors run on Xvnc, which can split its screen into them."""
         self.screen_size = screen
+        self.depth = depth
         self.processes = []
         self.session = None  # the Wayland session that shows the desktop, when it is not the Xvfb
         self.runtime_dir = tempfile.mkdtemp(prefix="zumbelo-xdg-")  # 0700, as Qt wants it
@@ -152,7 +155,7 @@ class Desktop:
             argv = ["Xvnc", "-displayfd", str(write_fd), "-geometry", f"{width}x{height}", "-depth", "24",
                     "-SecurityTypes", "None", "-rfbport", "-1", "-nolisten", "tcp"]
         else:
-            argv = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x24",
+            argv = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x{self.depth}",
                     "-nolisten", "tcp", "-noreset"]
         xvfb = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL, start_new_session=True)
@@ -548,5 +551,15 @@ class Desktop:
             return self.session.grab(x, y, w, h)
         image = self.screen_x.screen().root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         data = image.data
+        if image.depth in (15, 16):
+            # Two bytes a pixel, rows padded to four; each channel's bits widened to eight as they are shown.
+            stride = (w * 2 + 3) // 4 * 4
+            green_bits = 6 if image.depth == 16 else 5
+            widen = lambda v, bits: (v << (8 - bits)) | (v >> (2 * bits - 8))
+            def rgb(v):
+                return (widen(v >> (5 + green_bits), 5), widen((v >> 5) & ((1 << green_bits) - 1), green_bits),
+                        widen(v & 0x1f, 5))
+            return [[rgb(data[row * stride + col * 2] | data[row * stride + col * 2 + 1] << 8)
+                     for col in range(w)] for row in range(h)]
         return [[(data[(row * w + col) * 4 + 2], data[(row * w + col) * 4 + 1], data[(row * w + col) * 4])
                  for col in range(w)] for row in range(h)]
