@@ -36,10 +36,10 @@ xcb_connection_t* QtsConnection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// Where X is told no work area, what the session itself says its panels leave free.
-std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
-  if (!x11.behaviour().freeAreaFromSession) return {};
-  return AskSessionFreeAreas(qEnvironmentVariable("SWAYSOCK").toStdString());
+// The socket of the session that can say its free area: the display's i3, else sway.
+std::string SessionSocket(const x11::Connection& x11) {
+  if (IsOwnSocket(x11.i3SocketPath())) return x11.i3SocketPath();
+  return qEnvironmentVariable("SWAYSOCK").toStdString();
 }
 
 }  // namespace
@@ -47,13 +47,19 @@ std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
 QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon)
     : x11_(QtsConnection(), screenNumber),
       router_(x11_),
-      eventFilter_(x11_, router_),
-      monitor_(SessionFreeAreas(x11_)),
+      docks_(x11_),
+      eventFilter_(x11_, router_, docks_),
       icon_(icon != nullptr ? x11::IconProperty(*icon) : std::vector<std::uint32_t>{}),
       windowInstance_(std::move(windowInstance)),
       accessibleScene_(std::make_unique<AccessibleScene>()) {
   // Qt's own windows (the message box) carry it too.
   if (icon != nullptr) QGuiApplication::setWindowIcon(WindowIcon(*icon));
+  // Where X is told no work area, the session or the docks say what panels leave free.
+  if (x11_.behaviour().freeAreaFromSession && x11_.active()) {
+    docks_.start();
+    freeArea_.emplace(SessionSocket(x11_), docks_);
+    monitor_ = SceneMonitor([this](const QRect& monitor) { return freeArea_->of(monitor); });
+  }
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.

@@ -51,9 +51,11 @@
 #include "platform/qt/accessible_scene.h"
 #include "platform/qt/monitors.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/session_free_area.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_event_filter.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/dock_watch.h"
 #include "platform/x11/events.h"
 
 namespace zumbelo::platform::qt {
@@ -137,7 +139,9 @@ class QtPlatform final : public Platform {
 
   x11::Connection x11_;
   x11::EventRouter router_;
+  x11::DockWatch docks_;
   X11EventFilter eventFilter_;
+  std::optional<SessionFreeArea> freeArea_;
   SceneMonitor monitor_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
