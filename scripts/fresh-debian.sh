@@ -40,13 +40,13 @@ fresh_debian_root() {
 }
 
 # Everything mounted here lives in a mount namespace of its own and goes away with it, also when the check
-# is stopped halfway. The root is made a mount point of its own, as a booted machine's is, so that a command
+# is stopped halfway; so does every process started inside (a process namespace). The root is made a mount point of its own, as a booted machine's is, so that a command
 # inside may make private mount namespaces too (the Wayland sessions' tests, a fresh Debian within). Where
 # no namespace can be had, the mounts are made here and taken down by the cleanup.
 fresh_debian_chroot() {
   local command=$1
   shift
-  local namespace=(unshare --mount --propagation private)
+  local namespace=(unshare --mount --propagation private --pid --fork --kill-child)
   "${namespace[@]}" true 2>/dev/null || namespace=()
   "${namespace[@]}" bash -c '
     set -e
