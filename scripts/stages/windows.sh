@@ -74,6 +74,8 @@ desktop_dpi() {
   wineserver -k 2>/dev/null || true  # SIGINT first: it writes the registry out as it ends
   wait "$wineserver_pid" 2>/dev/null || true
   start_wineserver
+  # The session's own processes start with its first program: here, not within a test's time.
+  wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels >/dev/null
 }
 desktop_dpi 96
 
