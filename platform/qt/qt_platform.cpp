@@ -5,7 +5,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
-#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -15,12 +14,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/common/icon_image.h"
-#include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/program_icon.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
-#include "platform/qt/scene_window.h"
 #include "platform/qt/session_free_area.h"
 #include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
@@ -63,23 +60,6 @@ xcb_connection_t* QtsConnection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// The application's icon at each size it has, as _NET_WM_ICON lists them.
-std::vector<std::uint32_t> IconProperty() {
-  std::vector<std::uint32_t> value;
-  const QIcon icon = QGuiApplication::windowIcon();
-  for (const int size : kIconSizes) {
-    const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull()) continue;
-    value.push_back(static_cast<std::uint32_t>(image.width()));
-    value.push_back(static_cast<std::uint32_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-      value.insert(value.end(), row, row + image.width());
-    }
-  }
-  return value;
-}
-
 // Where X is told no work area, what the session itself says its panels leave free.
 std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
   if (!x11.behaviour().freeAreaFromSession) return {};
@@ -88,13 +68,15 @@ std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
 
 }  // namespace
 
-QtPlatform::QtPlatform(int screenNumber, std::string windowInstance)
+QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon)
     : x11_(QtsConnection(), screenNumber),
       router_(x11_),
       eventFilter_(x11_, router_),
       monitor_(SessionFreeAreas(x11_)),
-      icon_(IconProperty()),
+      icon_(icon != nullptr ? x11::IconProperty(*icon) : std::vector<std::uint32_t>{}),
       windowInstance_(std::move(windowInstance)) {
+  // Qt's own windows (the message box) carry it too.
+  if (icon != nullptr) QGuiApplication::setWindowIcon(WindowIcon(*icon));
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.
@@ -109,16 +91,15 @@ QtPlatform::QtPlatform(int screenNumber, std::string windowInstance)
                                 });
 }
 
-void QtPlatform::sendPictureLater(SceneWindow& window) {
+void QtPlatform::sendPictureLater(QtWindow& window) {
   picturesDue_.push_back(window.handle());
 }
 
 void QtPlatform::sendPictures() {
   // A hidden window's picture goes with its next show.
   for (const NativeHandle handle : std::exchange(picturesDue_, {})) {
-    BackendWindow* window = findWindow(handle);
-    if (window != nullptr && window->scene() != nullptr && window->isVisible())
-      window->scene()->sendPicture();
+    QtWindow* window = findWindow(handle);
+    if (window != nullptr && window->isVisible()) window->sendPicture();
   }
 }
 
@@ -143,16 +124,15 @@ QtPlatform::~QtPlatform() {
 }
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowSpec& props, WindowEvents& events) {
-  if (props.frame == WindowFrame::FixedDialog) return std::make_unique<DialogWindow>(*this, props, events);
-  return std::make_unique<SceneWindow>(*this, props, events);
+  return std::make_unique<QtWindow>(*this, props, events);
 }
 
-NativeHandle QtPlatform::registerWindow(BackendWindow& window) {
+NativeHandle QtPlatform::registerWindow(QtWindow& window) {
   windows_[++lastHandle_] = &window;
   return lastHandle_;
 }
 
-BackendWindow* QtPlatform::findWindow(NativeHandle handle) const {
+QtWindow* QtPlatform::findWindow(NativeHandle handle) const {
   const auto it = windows_.find(handle);
   return it == windows_.end() ? nullptr : it->second;
 }

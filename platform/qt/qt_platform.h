@@ -2,7 +2,7 @@
 // xcb (platform/x11/), and Qt for what it does well: the event loop, menus, dialogs, text into pictures.
 //
 // Implemented (toolkit, qt_platform.cpp):
-// - borderless windows (scene_window.h) on X windows of their own, dialogs (dialog_window.h) on Qt;
+// - windows (qt_window.h): borderless ones on X windows of their own, dialogs on Qt;
 //   the scene's monitor in twips (units.h, monitors.h), Japanese faces (fonts.h)
 // - X events of the borderless windows read from Qt's connection before Qt sees them
 //   (x11_event_filter.h); their requests go out at the next pump, sleep or idle moment
@@ -44,8 +44,8 @@
 #include "platform/common/sleep_cadence.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
-#include "platform/qt/backend_window.h"
 #include "platform/qt/monitors.h"
+#include "platform/qt/qt_window.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_event_filter.h"
 #include "platform/x11/connection.h"
@@ -61,8 +61,10 @@ void PrepareApplication();
 class QtPlatform final : public Platform {
  public:
   // Needs the QApplication; the screen is the one the display's name chose (":0.1"), which Qt opened
-  // its windows on. `windowInstance`: the instance name of the program's windows (window_class.h).
-  explicit QtPlatform(int screenNumber = 0, std::string windowInstance = "zumbelo");
+  // its windows on. `windowInstance`: the instance name of the program's windows (window_class.h);
+  // `icon`: the program's, which every window carries.
+  explicit QtPlatform(int screenNumber = 0, std::string windowInstance = "zumbelo",
+                      const Picture* icon = nullptr);
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -99,11 +101,11 @@ class QtPlatform final : public Platform {
   ScreenMetrics screen() const { return monitor_.screen(); }
   x11::Connection& x11() { return x11_; }
   x11::EventRouter& router() { return router_; }
-  NativeHandle registerWindow(BackendWindow& window);
+  NativeHandle registerWindow(QtWindow& window);
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
-  BackendWindow* findWindow(NativeHandle handle) const;
+  QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
-  void sendPictureLater(SceneWindow& window);
+  void sendPictureLater(QtWindow& window);
   // The program's icon as _NET_WM_ICON holds it.
   std::span<const std::uint32_t> iconProperty() const { return icon_; }
   const std::string& windowInstance() const { return windowInstance_; }
@@ -126,7 +128,7 @@ class QtPlatform final : public Platform {
   X11EventFilter eventFilter_;
   SceneMonitor monitor_;
   SharedRandom random_;
-  std::unordered_map<NativeHandle, BackendWindow*> windows_;
+  std::unordered_map<NativeHandle, QtWindow*> windows_;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
   std::vector<std::uint32_t> icon_;

@@ -6,19 +6,21 @@
 // - the atoms the backend uses, interned together in one round trip at the start
 // - the root visual's pixel layout, and a 32-bit ARGB visual for windows with a see-through outside
 // - the desktop's behaviour (desktop_behaviour.h), judged once at the start from what the window
-//   manager and compositor publish, in two round trips that also read the window manager's name
+//   manager and compositor publish, in two round trips; _NET_SUPPORTED followed as it changes
 // - _NET_WM_STATE written on an unmapped window (SKIP_TASKBAR, SKIP_PAGER, ABOVE for topmost ones);
 //   ABOVE asked of the window manager for a mapped one
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
 // - answers that wait (a drag, a dialog's first show): the frame a window manager will draw around a
-//   window, the left button's state, whether another client holds the pointer, a window's place on
-//   the root window; the window manager's move (_NET_WM_MOVERESIZE) started from the press's place
-// - an openbox dialog without minimise and maximise buttons (it reads them from the window type alone)
+//   window and the actions it will offer, the left button's state, whether another client holds the
+//   pointer, a window's place on the root window; the window manager's move (_NET_WM_MOVERESIZE)
+//   started from the press's place
+// - a dialog typed as a toolbar for a manager that would offer a minimise its Motif hints rule out
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/x11/desktop_behaviour.h"
 
@@ -46,6 +48,12 @@ struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// What a window manager makes of an unmapped window before it is shown.
+struct FrameAnswer {
+  Margins frame;
+  bool offersMinimise = false;
+};
+
 enum class Atom : std::uint8_t {
   NetWmState,
   NetWmStateSkipTaskbar,
@@ -64,6 +72,8 @@ enum class Atom : std::uint8_t {
   NetFrameExtents,
   NetRequestFrameExtents,
   NetWmMoveResize,
+  NetWmAllowedActions,
+  NetWmActionMinimize,
   NetWmIcon,
   NetWmPid,
   NetWmUserTime,
@@ -110,12 +120,17 @@ class Connection {
   // Asks the window manager to keep a mapped window above the others.
   void requestAbove(WindowId window) const;
   void withdraw(WindowId window) const;
-  // Types an unmapped dialog so that openbox, which reads the buttons from the type alone, draws no
-  // minimise and maximise buttons; others go by the Motif hints and keep Qt's type.
-  void dropMinimiseAndMaximise(WindowId window) const;
+  // Types an unmapped dialog so that a manager that reads its buttons from the window type alone, and
+  // not from the Motif hints, draws no minimise and maximise buttons.
+  void typeAsToolbar(WindowId window) const;
+  // Whether the window manager lists the feature in _NET_SUPPORTED; asked again only after it changed.
+  bool supports(Atom feature) const;
+  // The event router's: a property of the root window changed.
+  void rootPropertyChanged(std::uint32_t property);
 
   // Waits for answers.
-  std::optional<Margins> frameExtents(WindowId window) const;
+  // The frame and actions, for an unmapped window; nothing from a manager that lists no such request.
+  std::optional<FrameAnswer> askFrame(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
   std::optional<bool> pointerGrabbedElsewhere() const;
   std::optional<Point> rootPosition(WindowId window) const;
@@ -132,13 +147,14 @@ class Connection {
   void flush() const;
 
  private:
-  // The facts of desktop_behaviour.h; also keeps the window manager's name.
+  // The facts of desktop_behaviour.h; also keeps _NET_SUPPORTED.
   DesktopFacts readDesktop();
 
   xcb_connection_t* connection_ = nullptr;
   WindowId root_ = 0;
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
-  std::string windowManager_;  // its name, read once at the start
+  mutable std::vector<std::uint32_t> supported_;
+  mutable bool supportedChanged_ = false;
   DesktopBehaviour behaviour_;
   std::optional<PixelFormat> rootFormat_;
   std::optional<PixelFormat> argbFormat_;

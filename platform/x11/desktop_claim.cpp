@@ -45,7 +45,9 @@ DesktopClaim::DesktopClaim(const char* displayName) {
   if (!takeSelection(screen->root)) {
     std::fprintf(stderr, "zumbelo: already running on this display; leaving that one as it is\n");
     refusal_ = 0;
+    return;
   }
+  dpi_ = ReadDesktopDpi(connection_, screenNumber_);
 }
 
 DesktopClaim::~DesktopClaim() {

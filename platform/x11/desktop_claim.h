@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/x11/desktop_dpi.h"
+
 struct xcb_connection_t;
 
 namespace zumbelo::platform::x11 {
@@ -27,6 +29,8 @@ class DesktopClaim {
   std::optional<int> refusal() const { return refusal_; }
   // The screen the display's name chose, the one Qt opens its windows on.
   int screenNumber() const { return screenNumber_; }
+  // The DPI the desktop asks for through X, read once the claim is taken.
+  const DesktopDpi& desktopDpi() const { return dpi_; }
 
  private:
   bool takeSelection(std::uint32_t root);
@@ -34,6 +38,7 @@ class DesktopClaim {
   xcb_connection_t* connection_ = nullptr;
   int screenNumber_ = 0;
   std::optional<int> refusal_;
+  DesktopDpi dpi_;
 };
 
 }  // namespace zumbelo::platform::x11

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/common/icon_image.h"
+
 namespace zumbelo::platform::x11 {
 
 namespace {
@@ -29,6 +31,24 @@ xcb_rectangle_t XRect(const Rect& r) {
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> IconProperty(const Picture& icon) {
+  std::vector<std::uint32_t> value;
+  for (const int size : kIconSizes) {
+    const Picture scaled = ScaledIcon(icon, size);
+    value.push_back(static_cast<std::uint32_t>(size));
+    value.push_back(static_cast<std::uint32_t>(size));
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const Rgb p = scaled.at(x, y);
+        value.push_back(scaled.isClear(x, y)
+                            ? 0u
+                            : 0xff000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b);
+      }
+    }
+  }
+  return value;
+}
 
 Window::Window(Connection& connection, const WindowOptions& options, Rect geometry)
     : connection_(connection), overrideRedirect_(options.overrideRedirect), geometry_(geometry) {

@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "platform/types.h"
 #include "platform/x11/connection.h"
 
 namespace zumbelo::platform::x11 {
@@ -36,6 +38,9 @@ struct WindowOptions {
   bool crosshairCursor = false;
   std::span<const std::uint32_t> icon;  // the _NET_WM_ICON value: width, height, ARGB pixels, repeated
 };
+
+// The icon as _NET_WM_ICON lists it, at each of platform/common's kIconSizes: width, height, ARGB pixels.
+std::vector<std::uint32_t> IconProperty(const Picture& icon);
 
 class Window {
  public:

@@ -14,6 +14,8 @@ import sys
 import time
 import traceback
 
+from Xlib import X
+
 import wayland_sessions
 from x_count import XCount
 from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
@@ -544,18 +546,50 @@ def colours(desktop, window):
     return {rows[py][px] for (px, py) in desktop.shape_pixels(window) if px < w and py < h}
 
 
-def scaled(program_path, artifacts, xft_dpi, qt_scale):
-    """On a scaled screen (Xft.dpi, or QT_SCALE_FACTOR) the whole scene grows by the same factor:
-    the charm and the slip keep their proportions and place, the charm's picture stays crisp (only its
-    own colours, no blend of two), the slip's text stays inside it and the slip rests on the floor."""
+def nearest_scaled(rows, factor, w, h):
+    """The picture `rows` at the factor as the program scales it: each device pixel shows the pixel
+    under its centre."""
+    pick = lambda v, size: min(size - 1, int((v + 0.5) / factor))
+    return [[rows[pick(y, len(rows))][pick(x, len(rows[0]))] for x in range(w)] for y in range(h)]
+
+
+def scaled_outline(rects, factor):
+    """The device pixels of an outline at the factor: those whose centre lies in it."""
+    inside = pixel_set(rects)
+    right = max(r for (l, t, r, b) in rects)
+    bottom = max(b for (l, t, r, b) in rects)
+    return {(x, y) for y in range(round(bottom * factor) + 1) for x in range(round(right * factor) + 1)
+            if (int((x + 0.5) / factor), int((y + 0.5) / factor)) in inside}
+
+
+def start_settings_manager(desktop, dpi):
+    """An XSETTINGS manager that gives the desktop's DPI, as a desktop's settings daemon does."""
+    conf = os.path.join(desktop.runtime_dir, "xsettingsd.conf")
+    with open(conf, "w") as out:
+        out.write(f"Xft/DPI {round(dpi * 1024)}\n")
+    desktop.start(["xsettingsd", "-c", conf])
+    selection = desktop.atom("_XSETTINGS_S0")
+    wait_for("the settings manager", lambda: desktop.x.get_selection_owner(selection) != X.NONE)
+
+
+def scaled(program_path, artifacts, dpi, qt_scale, way="resources"):
+    """On a scaled screen (the DPI through X resources or a settings manager, or QT_SCALE_FACTOR) the
+    whole scene grows or shrinks by the same factor: the charm and the slip keep their proportions and
+    place, the charm's outline and its picture are its own at that scale, nearest-neighbour (only its own
+    colours, no blend of two, nothing cut off), the slip's text stays inside it and the slip rests on the
+    floor."""
     with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:  # the picture at 100 %, to compare with
         p = Program(d, program_path)
         palette = colours(d, p.charm)
+        full = d.pixels(*d.position(p.charm), 33, 61)
         p.terminate()
-    factor = qt_scale * xft_dpi / 96
+    factor = qt_scale * dpi / 96
     with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
-        subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {xft_dpi}\n", text=True, env=d.env, check=True,
-                       timeout=TIMEOUT)
+        if way == "settings":
+            start_settings_manager(d, dpi)
+        elif dpi != 96:
+            subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True, env=d.env, check=True,
+                           timeout=TIMEOUT)
         p = Program(d, program_path, env={"QT_SCALE_FACTOR": str(qt_scale)}, at_home=False)
         time.sleep(0.5)
         near = lambda actual, expected, what: expect(abs(actual - expected) <= 1.5,
@@ -569,8 +603,15 @@ def scaled(program_path, artifacts, xft_dpi, qt_scale):
         # Three charm heights above the floor, as at 100 %, within the rounding of each.
         expect(abs(y - (floor - 3 * h)) <= 3, f"the charm's top is {y}, the floor {floor}")
         d.screenshot(os.path.join(artifacts, "charm.png"), crop=(x - 4, y - 4, w + 8, h + 8), scale=4)
+        outline = d.shape_pixels(p.charm)
+        expect(outline == scaled_outline(CHARM_OUTLINE, factor),
+               f"the charm's X shape is not its outline at {factor:.3f}")
         blends = colours(d, p.charm) - palette
         expect(not blends, f"{len(blends)} colours of the scaled charm are not in its picture: {sorted(blends)[:5]}")
+        rows = d.pixels(x, y, w, h)
+        want = nearest_scaled(full, factor, w, h)
+        odd = sorted((px, py) for (px, py) in outline if rows[py][px] != want[py][px])
+        expect(not odd, f"{len(odd)} pixels of the charm are not its picture at {factor:.3f}, as {odd[:4]}")
         expect(d.shown_roles() == {"frmHand"}, f"windows on the screen: {d.shown_roles()}")
 
         p.pick_category()
@@ -579,7 +620,8 @@ def scaled(program_path, artifacts, xft_dpi, qt_scale):
         near(sw, 42 * factor, "the slip's width")
         near(sh, 112 * factor, "the slip's height")
         wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
-                 abs(d.position(slip_window)[1] + sh - floor) <= 1, timeout=30)
+                 d.position(slip_window)[1] + sh == floor, timeout=30,
+                 state=lambda: f"the slip's bottom at {d.position(slip_window)[1] + sh}, the floor at {floor}")
         time.sleep(0.3)
         sx, sy = d.position(slip_window)
         d.screenshot(os.path.join(artifacts, "slip.png"), crop=(sx - 4, sy - 4, sw + 8, sh + 8), scale=3)
@@ -909,6 +951,10 @@ for _percent in (125, 150, 200):
         lambda program, artifacts, p=_percent: scaled(program, artifacts, 96 * p // 100, 1)
     SCENARIOS[f"scale_{_percent}_qt_scale_factor"] = \
         lambda program, artifacts, p=_percent: scaled(program, artifacts, 96, p / 100)
+# Below 100 %, as a settings manager gives it (Enlightenment's) and as X resources do.
+SCENARIOS["dpi_75_settings_manager"] = lambda program, artifacts: scaled(program, artifacts, 75, 1, "settings")
+SCENARIOS["dpi_75_xft_dpi"] = lambda program, artifacts: scaled(program, artifacts, 75, 1)
+SCENARIOS["scale_75_qt_scale_factor"] = lambda program, artifacts: scaled(program, artifacts, 96, 0.78125)
 
 if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]

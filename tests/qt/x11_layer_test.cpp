@@ -157,6 +157,16 @@ TEST_F(Events, NoticesAboutTheWindowsAreKeptFromQt) {
   EXPECT_FALSE(router_.dispatch(Generic(configure))) << "a window forgotten is no longer the program's";
 }
 
+TEST_F(Events, TheRootWindowsPropertyNoticesGoOnToQt) {
+  // Qt follows the work area and its settings there; the connection follows _NET_SUPPORTED.
+  xcb_property_notify_event_t property{};
+  property.response_type = XCB_PROPERTY_NOTIFY;
+  property.window = connection_.root();
+  property.atom = connection_.atom(Atom::NetSupported);
+  EXPECT_FALSE(router_.dispatch(Generic(property)));
+  EXPECT_FALSE(connection_.supports(Atom::NetWmMoveResize)) << "off X nothing is asked, or supported";
+}
+
 struct DesktopCase {
   const char* desktop;
   DesktopFacts facts;
