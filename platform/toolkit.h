@@ -90,7 +90,8 @@ class NativeTimer {
 // Events a window reports to the core, always on the UI thread. Input is queued as the desktop queues
 // it and heard from the event loop, a modal loop or doEvents, never from inside the call of the
 // program's that let it happen: input that was waiting for a window destroyed meanwhile is dropped,
-// and while a modal dialog is open, what comes for the other windows is too.
+// and while a modal dialog is open, so are presses on the other windows, also those that were
+// already waiting when it opened.
 class WindowEvents {
  public:
   virtual ~WindowEvents() = default;

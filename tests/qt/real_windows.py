@@ -369,30 +369,30 @@ def slip(program_path, artifacts, panel_edge="bottom"):
 
 
 def draw_without_reply_waits(program_path, artifacts):
-    """From the pick to the slip at rest the program never waits for a reply of the X server: each move,
-    map and picture of the draw is sent on and the animation goes on at once. The waits are counted
-    inside the program, as the benchmark counts them (x_count.py)."""
+    """Through a draw, from the charm's first shake move to the slip at rest, the program never waits for
+    a reply of the X server: each move, map and picture is sent on and the animation goes on at once.
+    The waits are counted inside the program, over the span the benchmark counts them (x_count.py)."""
     counter = XCount(os.path.dirname(os.path.abspath(program_path)))
     try:
         with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
             p = Program(d, program_path, env=counter.env())
             floor_px = to_pixels(floor_line(d))
             slip_window = d.window_named("frmDish")
-            p.open_menu()
-            p.keys("Down", "Right")
-            wait_for("the submenu", lambda: len(d.popups()) == 2)
-            picked = time.monotonic()
-            p.keys("Return")
+            home = d.position(p.charm)
+            p.pick_category()
+            wait_for("the charm to shake", lambda: d.position(p.charm) != home, timeout=10, interval=0.001)
+            shaken = time.monotonic()
 
             def at_rest():
                 return d.viewable(slip_window) and d.position(slip_window)[1] + 112 == floor_px
 
             wait_for("the slip to rise onto the floor line", at_rest, timeout=30, interval=0.002)
             rest = time.monotonic()
-            expect(counter.between(0, picked, XCount.REPLY) > 0,
+            expect(counter.between(0, shaken, XCount.REPLY) > 0,
                    "the counter saw no reply wait at all, not even the program's start")
-            waits = counter.between(picked, rest, XCount.REPLY)
-            expect(waits == 0, f"the program waited for {waits} X replies between the pick and the slip at rest")
+            waits = counter.between(shaken, rest, XCount.REPLY)
+            expect(waits == 0, f"the program waited for {waits} X replies between the first shake move and "
+                   "the slip at rest")
             p.terminate()
     finally:
         counter.remove()
