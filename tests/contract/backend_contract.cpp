@@ -424,15 +424,18 @@ TEST_P(BackendContract, APressQueuedBehindOneThatOpensAModalDialogIsKeptFromItsW
 
 // The sleeps of one handler keep the cadence they ask for: the work between them is not added to them.
 TEST_P(BackendContract, SleepsKeepTheirCadenceThroughTheWorkBetweenThem) {
+  // GetTickCount counts in steps of up to 16 ms on Windows.
+  constexpr std::uint32_t kTickStep = 16;
   const std::uint32_t start = platform().GetTickCount();
   platform().doEvents();
   for (int step = 0; step < 4; ++step) {
-    driver().busy(10);
+    driver().busy(20);
     platform().Sleep(30);
   }
   const std::uint32_t took = platform().GetTickCount() - start;
-  EXPECT_GE(took, 120u);
-  EXPECT_LT(took, 150u) << "four sleeps of 30 ms with 10 ms of work before each";
+  // 120 ms in all; 200 if the work were added to the sleeps.
+  EXPECT_GE(took + kTickStep, 120u);
+  EXPECT_LT(took, 170u) << "four sleeps of 30 ms with 20 ms of work before each";
 }
 
 // No region takes the window's outline away, as on Windows: the whole window shows again.
