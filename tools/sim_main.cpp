@@ -38,7 +38,7 @@ void PrintHelp(std::ostream& out) {
       << "\n"
       << "Actions, in order: press:B (1, 2 or 4), pick:ITEM (gogo(0)...gogo(" << zumbelo::kCategoryCount - 1
       << "), mver, mend), dismiss,\n"
-      << "drag:DX,DY, ok, enter, wait:MS, idle, close, close:WINDOW.\n"
+      << "drag:DX,DY, ok, enter, escape, wait:MS, idle, close, close:WINDOW, activate, menu-request.\n"
       << "A bad option or action, or a value out of range, is one line on standard error and status 2.\n";
 }
 

@@ -14,8 +14,8 @@
 #include "platform/common/output_check.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/descriptor_limit.h"
+#include "platform/qt/desktop_scale.h"
 #include "platform/qt/platform_choice.h"
-#include "platform/qt/program_icon.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/window_class.h"
@@ -37,16 +37,18 @@ int Run(int argc, char** argv) {
                                            ZUMBELO_VERSION, InstalledStyles(), std::cout, std::cerr);
   if (outcome.exitStatus) return zumbelo::platform::StatusAfterOutput("zumbelo", *outcome.exitStatus);
   qt::ChooseX11Platform(argc, argv);
-  const zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv));
+  zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
+  qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
   // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
   std::string windowInstance = qt::WindowInstanceName(
       std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
   QApplication application(argc, argv);
-  qt::InstallWindowIcon(zumbelo::ProgramIcon());
-  qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance));
+  qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance), &zumbelo::ProgramIcon());
+  platform.listenForMenuRequests(
+      claim.requestsDescriptor(), [&claim] { return claim.takeMenuRequest(); }, outcome.openMenu);
   zumbelo::Program program(platform);
   return platform.run(program);
 }

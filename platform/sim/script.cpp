@@ -147,7 +147,8 @@ ActionResult ParseAction(const std::string& text, const std::vector<std::string>
     return ActionResult{std::nullopt, Echoed(text) + " " + why};
   };
   const bool takesValue = verb == "press" || verb == "pick" || verb == "drag" || verb == "wait";
-  const bool takesNone = verb == "dismiss" || verb == "ok" || verb == "enter" || verb == "idle";
+  const bool takesNone = verb == "dismiss" || verb == "ok" || verb == "enter" || verb == "escape" ||
+                         verb == "activate" || verb == "menu-request" || verb == "idle";
   if (!takesValue && !takesNone && verb != "close") return {std::nullopt, "unknown action " + Echoed(text)};
   if (takesValue && !hasArg) return refused("wants a value after ':'");
   if (takesNone && hasArg) return refused("takes no value");
@@ -191,6 +192,12 @@ ActionResult ParseAction(const std::string& text, const std::vector<std::string>
     a.kind = ActionKind::Ok;
   } else if (verb == "enter") {
     a.kind = ActionKind::Enter;
+  } else if (verb == "escape") {
+    a.kind = ActionKind::Escape;
+  } else if (verb == "activate") {
+    a.kind = ActionKind::Activate;
+  } else if (verb == "menu-request") {
+    a.kind = ActionKind::MenuRequest;
   }
   return {a, ""};
 }

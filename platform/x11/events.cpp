@@ -84,8 +84,11 @@ bool EventRouter::dispatch(const void* raw) {
     case XCB_GRAVITY_NOTIFY:
       // Each of these keeps the receiving window in the same place.
       return find(As<xcb_map_notify_event_t>(event).event) != nullptr;
-    case XCB_PROPERTY_NOTIFY:
-      return find(As<xcb_property_notify_event_t>(event).window) != nullptr;
+    case XCB_PROPERTY_NOTIFY: {
+      const auto& property = As<xcb_property_notify_event_t>(event);
+      if (property.window == connection_.root()) connection_.rootPropertyChanged(property.atom);
+      return find(property.window) != nullptr;
+    }
     case XCB_CLIENT_MESSAGE: {
       const auto& message = As<xcb_client_message_event_t>(event);
       WindowInput* input = find(message.window);

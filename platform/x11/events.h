@@ -9,6 +9,7 @@
 // - a managed window unmapped by someone else (the window manager minimising it)
 // - every other event about these windows is dropped: nothing needs their configure, map, expose or
 //   property notices
+// - the root window's property notices are passed on to the connection, and to Qt
 #pragma once
 
 #include <unordered_map>
@@ -32,7 +33,7 @@ class WindowInput {
 
 class EventRouter {
  public:
-  explicit EventRouter(const Connection& connection) : connection_(connection) {}
+  explicit EventRouter(Connection& connection) : connection_(connection) {}
 
   void listen(WindowId window, WindowInput& input) { windows_[window] = &input; }
   void forget(WindowId window) { windows_.erase(window); }
@@ -57,7 +58,7 @@ class EventRouter {
   };
   WindowInput* find(WindowId window) const;
 
-  const Connection& connection_;
+  Connection& connection_;
   std::unordered_map<WindowId, WindowInput*> windows_;
   unsigned releases_ = 0;
   bool holding_ = false;
