@@ -9,10 +9,12 @@
 // - the shared random generator; a reseed mixes in the wall clock
 // - the pump: the pictures that changed are sent, then QCoreApplication::processEvents, which never
 //   waits, then a flush of the X requests
-// - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
+// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for
+// - the scene's accessible windows in the application's accessibility tree (accessible_scene.h)
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask
+// - run(): onStart just before the event loop starts, then a menu request of this start; SIGTERM, SIGINT and
+// SIGHUP (quit_signals.h) ask
 //   the program to quit; the session's end closes its windows, which ends it (a request to commit data
 //   does not)
 // Implemented (system calls, system_calls.cpp):
@@ -32,6 +34,8 @@
 #include <QFont>
 #include <QMetaObject>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,11 +48,14 @@
 #include "platform/common/sleep_cadence.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/monitors.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/session_free_area.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_event_filter.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/dock_watch.h"
 #include "platform/x11/events.h"
 
 namespace zumbelo::platform::qt {
@@ -78,7 +85,7 @@ class QtPlatform final : public Platform {
   double rnd() override;
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -96,6 +103,12 @@ class QtPlatform final : public Platform {
   std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) override;
   std::uint32_t GetTickCount() override;
   void Sleep(std::uint32_t dwMilliseconds) override;
+
+  // Later starts of the program ask for the menu through `descriptor`, readable when a request may have
+  // come; `take` reads without waiting and gives whether one asks for it. `askedAtStart`: this start
+  // asks for it too. The requests reach the core once startup is over, none while a modal dialog or a
+  // menu is open.
+  void listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart);
 
   // Used by the windows.
   ScreenMetrics screen() const { return monitor_.screen(); }
@@ -122,10 +135,13 @@ class QtPlatform final : public Platform {
 
  private:
   void sendPictures();
+  void askForMenu(ApplicationEvents& app);
 
   x11::Connection x11_;
   x11::EventRouter router_;
+  x11::DockWatch docks_;
   X11EventFilter eventFilter_;
+  std::optional<SessionFreeArea> freeArea_;
   SceneMonitor monitor_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
@@ -139,6 +155,10 @@ class QtPlatform final : public Platform {
   QMetaObject::Connection idleFlush_;
   SleepCadence sleepCadence_;
   bool fontsReady_ = false;
+  std::unique_ptr<AccessibleScene> accessibleScene_;
+  int menuRequestsDescriptor_ = -1;
+  std::function<bool()> takeMenuRequest_;
+  bool menuAskedAtStart_ = false;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

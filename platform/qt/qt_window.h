@@ -7,21 +7,28 @@
 //   shape, and under a compositor transparent pixels as well; a minimised one comes back
 // - dialog (the version dialog): a QDialog, which Qt does well: a caption and a close box only, a fixed
 //   size kept on a monitor of another scale, centred on the screen, frame and all, when first shown;
-//   labels are QLabels, buttons QPushButtons; Enter presses the default button, Escape does nothing;
-//   a minimised one comes back at once (without a taskbar entry nothing else could)
+//   labels are QLabels, buttons QPushButtons; Enter presses the default button, Escape the cancel
+//   button (and nothing without one); a minimised one comes back at once (without a taskbar entry
+//   nothing else could); Qt's own accessibility reads it
 // Both: geometry in twips; out of the taskbar; what it shows is window_painting.h's; modal shows run a
 // nested event loop until endModal; presses and close requests reach the core from the event loop;
 // the core may destroy a window from inside its own events.
+// An accessible borderless one (a push button, a notification) is an object in the application's
+// accessibility tree while it shows (accessible_scene.h); its press reaches the core as its default
+// action from the event loop, none while a modal dialog or a menu is open.
 #pragma once
 
 #include <QDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QImage>
+#include <QPointer>
+#include <QPushButton>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/window_painting.h"
 #include "platform/toolkit.h"
@@ -41,7 +48,7 @@ struct LabelState {
   bool transparent = false;
 };
 
-class QtWindow final : public NativeWindow, private x11::WindowInput {
+class QtWindow final : public NativeWindow, private x11::WindowInput, private AccessibleWindowSource {
  public:
   QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events);
   ~QtWindow() override;
@@ -72,6 +79,7 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   // A borderless window has none.
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  void announce(std::string_view text) override;
 
   // Used by the platform.
   WindowEvents& events() const { return events_; }
@@ -111,12 +119,16 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   // A dialog's.
   QDialog& widget() const { return *dialog_; }
   void paint(QPainter& painter) const;
+  // Escape presses the cancel button.
+  void escapePressed();
 
  private:
   void onButtonPress(int button, x11::Point root) override;
   void onButtonRelease(int) override {}
   void onCloseRequest() override;
   void onUnmapped() override;
+  QRect screenRect() const override;
+  void press() override;
   // Runs `action` from the event loop, if the window is still there then.
   void later(std::function<void()> action) const;
   void place();
@@ -147,6 +159,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   std::optional<x11::FrameAnswer> frame_;  // what the window manager said before the first show
   bool modalEnded_ = true;
   QEventLoop* modalLoop_ = nullptr;
+  QPointer<QPushButton> cancelButton_;            // a dialog's
+  std::unique_ptr<AccessibleWindow> accessible_;  // none for a window assistive technology never finds
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
