@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -22,6 +23,7 @@
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/scene_window.h"
 #include "platform/qt/session_free_area.h"
+#include "platform/qt/start_watch.h"
 #include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
 // After Qt: Xlib defines macros that clash with Qt's names.
@@ -136,6 +138,7 @@ void QtPlatform::sendPictures() {
 void QtPlatform::ensureFonts() {
   if (fontsReady_) return;
   fontsReady_ = true;
+  const StartStep step("finding its fonts (fontconfig)");
   InstallFontSubstitutions();
 }
 
@@ -237,9 +240,15 @@ int QtPlatform::run(ApplicationEvents& app) {
   // spends some 20 ms on Qt's own start (its accessibility bus among them), and the charm is on its way
   // to the screen by then. A press that comes meanwhile is handled late, but a move it starts is
   // measured from where the press was.
+  std::optional<StartStep> step(std::in_place, "making its windows");
   app.onStart();
-  // The first idle moment prepares what the first draw would otherwise wait for.
-  QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
+  step.emplace("starting Qt's event loop (its accessibility bridge, on the session bus)");
+  // The first idle moment prepares what the first draw would otherwise wait for, and ends the start.
+  QTimer::singleShot(0, qApp, [this, &step] {
+    step.reset();
+    ensureFonts();
+    EndStartWatch();
+  });
   const int code = QApplication::exec();
   // Something else stopped the loop: end the program in its own way.
   app.onQuitRequest();

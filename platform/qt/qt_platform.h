@@ -12,9 +12,9 @@
 // - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask
-//   the program to quit; the session's end closes its windows, which ends it (a request to commit data
-//   does not)
+// - run(): onStart just before the event loop starts, whose first idle moment ends the watched start
+//   (start_watch.h); SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask the program to quit; the
+//   session's end closes its windows, which ends it (a request to commit data does not)
 // Implemented (system calls, system_calls.cpp):
 // - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
 //   whole windows
