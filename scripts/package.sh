@@ -2,7 +2,7 @@
 # Builds the Debian package BUILD_DIR/zumbelo_<version>_amd64.deb from the install rules and checks it
 # with lintian (no errors allowed). When the Windows build exists (build-windows/bin/zumbelo.exe, or
 # the exe ZUMBELO_WINDOWS_EXE names; empty for none), it also zips the exe with a README into
-# BUILD_DIR/zumbelo-<version>-windows.zip.
+# BUILD_DIR/zumbelo-<version>-windows.zip, with the licence and the notices of what the exe links in.
 #   package.sh [BUILD_DIR [CMAKE_OPTION ...]]     (build/ by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,9 +29,13 @@ if [[ -n $exe && -f $exe ]]; then
   staging=$(mktemp -d)
   trap 'rm -rf "$staging"' EXIT
   cp "$exe" "$staging/zumbelo.exe"
-  # Notepad on older Windows shows a file without CR LF as one long line.
+  # Notepad on older Windows shows a file without CR LF as one long line. The exe links the MinGW-w64
+  # runtime and winpthreads in: their notices travel with it, beside the program's own licence.
   sed 's/$/\r/' "$dir/packaging/README-windows.txt" >"$staging/README.txt"
+  sed 's/$/\r/' LICENSE >"$staging/LICENSE.txt"
+  sed 's/$/\r/' packaging/windows/THIRD-PARTY-NOTICES.txt >"$staging/THIRD-PARTY-NOTICES.txt"
   rm -f "$zip"
-  (cd "$staging" && cmake -E tar cf "$OLDPWD/$zip" --format=zip zumbelo.exe README.txt)
+  (cd "$staging" &&
+    cmake -E tar cf "$OLDPWD/$zip" --format=zip zumbelo.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
   echo "Windows zip: $zip"
 fi

@@ -3,6 +3,8 @@
 // Implemented:
 // - --help and --version print to the output stream; the program then ends with status 0 (main turns a
 //   failed write of them into status 1)
+// - --menu asks for the menu from the keyboard: of the Zumbelo running on the display, or of the one
+//   it starts
 // - the Qt options it passes on, with one or two dashes: -display NAME, -style NAME (one of the styles
 //   installed), -platform NAME, -platformtheme NAME, -session ID (a session manager's restart),
 //   -name NAME and -reverse; Qt itself reads them. Qt's other options (debugging aids, plugin paths,
@@ -33,6 +35,7 @@ struct CommandLineOutcome {
   std::optional<int> exitStatus;                // empty: start the program
   std::optional<std::string> display;           // -display's value, when given
   std::vector<std::string> ignoredEnvironment;  // variables to unset before Qt reads them
+  bool openMenu = false;                        // --menu
 };
 
 // The value of an environment variable, or nothing when it is not set.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -15,14 +16,16 @@
 #include "platform/common/output_check.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/descriptor_limit.h"
-#include "platform/qt/desktop_claim.h"
-#include "platform/qt/program_icon.h"
+#include "platform/qt/desktop_scale.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_start_guard.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/standard_streams.h"
 #include "platform/qt/start_environment.h"
 #include "platform/qt/start_watch.h"
+#include "platform/qt/window_class.h"
+#include "platform/x11/desktop_claim.h"
 #include "shapes/pictures/pictures.h"
 
 namespace {
@@ -55,16 +58,22 @@ int Run(int argc, char** argv) {
   qt::ChooseX11Platform(argc, argv);
   std::optional<qt::StartStep> step;
   step.emplace("connecting to the X display " + display);
-  const qt::DesktopClaim claim(argc, argv);
+  zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
+  qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
+  // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
+  std::string windowInstance = qt::WindowInstanceName(
+      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
+  QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
   step.emplace("starting Qt on the X display " + display);
   std::optional<qt::QtStartGuard> guard(std::in_place, display);
   QApplication application(argc, argv);
   guard.reset();
   step.reset();
-  qt::InstallWindowIcon(zumbelo::ProgramIcon());
-  qt::QtPlatform platform;
+  qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance), &zumbelo::ProgramIcon());
+  platform.listenForMenuRequests(
+      claim.requestsDescriptor(), [&claim] { return claim.takeMenuRequest(); }, outcome.openMenu);
   zumbelo::Program program(platform);
   return platform.run(program);
 }

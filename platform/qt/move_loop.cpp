@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include "platform/qt/scene_window.h"
+#include "platform/qt/qt_window.h"
 #include "platform/qt/units.h"
 
 namespace zumbelo::platform::qt {
@@ -23,7 +23,7 @@ bool LeftButtonDown(const x11::Connection& x11) {
 }
 
 // The window's top-left corner in logical pixels, and in X's.
-std::pair<QPoint, QPoint> Position(SceneWindow& window, const x11::Connection& x11) {
+std::pair<QPoint, QPoint> Position(QtWindow& window, const x11::Connection& x11) {
   const x11::Rect g = window.xWindow().geometry();
   const auto root = x11.rootPosition(window.xWindow().id());
   const QPoint native = root ? QPoint(root->x, root->y) : QPoint(g.x, g.y);
@@ -46,7 +46,7 @@ void PollUntilDone(Step step) {
 
 // The nested loop runs the program's events, which may destroy the window: it is reached only while
 // it lives, and the move ends when it is gone.
-void FollowPointerMyself(SceneWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11,
+void FollowPointerMyself(QtWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11,
                          const x11::EventRouter& router, QPoint startPos, QPoint grabbedAt) {
   const unsigned releases = router.releases();
   // The press's own grab went with ReleaseCapture: the release must still come here.
@@ -79,7 +79,7 @@ class PressHold {
 
 // Once the move is over, the compositor may still be placing the window: its place is read once the
 // server has reported the same place a few polls in a row, or after a moment at most.
-void WaitForPlaceToSettle(SceneWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11) {
+void WaitForPlaceToSettle(QtWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11) {
   constexpr int kStillPolls = 3;
   int still = 0;
   int waited = 0;
@@ -95,7 +95,7 @@ void WaitForPlaceToSettle(SceneWindow& window, const std::weak_ptr<bool>& alive,
   });
 }
 
-void WaitForWindowManager(SceneWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11,
+void WaitForWindowManager(QtWindow& window, const std::weak_ptr<bool>& alive, const x11::Connection& x11,
                           const x11::EventRouter& router, const PressHold& hold, unsigned releasesBefore) {
   PollUntilDone(
       [&] { return !hold.holding() && router.releases() == releasesBefore && LeftButtonDown(x11); });
@@ -121,8 +121,8 @@ void WaitForWindowManager(SceneWindow& window, const std::weak_ptr<bool>& alive,
 
 }  // namespace
 
-std::optional<SystemMove> RunMoveLoop(SceneWindow& window, const x11::Connection& x11,
-                                      x11::EventRouter& router, std::optional<QPoint> pressedAt) {
+std::optional<SystemMove> RunMoveLoop(QtWindow& window, const x11::Connection& x11, x11::EventRouter& router,
+                                      std::optional<QPoint> pressedAt) {
   // Counted before the button is asked about: a release from here on belongs to this move.
   const unsigned releasesBefore = router.releases();
   if (!LeftButtonDown(x11)) return std::nullopt;

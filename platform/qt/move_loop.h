@@ -27,7 +27,7 @@
 
 namespace zumbelo::platform::qt {
 
-class SceneWindow;
+class QtWindow;
 
 struct SystemMove {
   QPoint from;  // the window's top-left corner before and after, logical pixels of the virtual desktop
@@ -40,8 +40,7 @@ struct SystemMove {
 // logical pixels of the virtual desktop; where the pointer is now when that is unknown), however far it
 // went before the move began. A button that is already up moves nothing, and a window destroyed during
 // the move went nowhere the program could still ask about: both give no move.
-std::optional<SystemMove> RunMoveLoop(SceneWindow& window, const x11::Connection& x11,
-                                      x11::EventRouter& router,
+std::optional<SystemMove> RunMoveLoop(QtWindow& window, const x11::Connection& x11, x11::EventRouter& router,
                                       std::optional<QPoint> pressedAt = std::nullopt);
 
 }  // namespace zumbelo::platform::qt

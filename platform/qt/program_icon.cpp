@@ -1,6 +1,5 @@
 #include "platform/qt/program_icon.h"
 
-#include <QGuiApplication>
 #include <QPixmap>
 
 #include "platform/common/icon_image.h"
@@ -17,10 +16,6 @@ QIcon WindowIcon(const Picture& picture) {
   QIcon icon;
   for (const int size : kIconSizes) icon.addPixmap(QPixmap::fromImage(IconImage(picture, size)));
   return icon;
-}
-
-void InstallWindowIcon(const Picture& picture) {
-  QGuiApplication::setWindowIcon(WindowIcon(picture));
 }
 
 }  // namespace zumbelo::platform::qt

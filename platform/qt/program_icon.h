@@ -3,8 +3,7 @@
 //
 // Implemented:
 // - the icon at any square size, scaled nearest-neighbour from its pixel art, masked pixels transparent
-// - the window icon at 16, 32 and 48 px for every window of the application (QGuiApplication's
-//   window icon), which Qt writes to _NET_WM_ICON on X11
+// - the window icon at 16, 32 and 48 px for Qt's windows (the X windows' is platform/x11/window.h's)
 #pragma once
 
 #include <QIcon>
@@ -19,8 +18,5 @@ QImage IconImage(const Picture& picture, int size);
 
 // The picture as a window icon at each of platform/common's kIconSizes.
 QIcon WindowIcon(const Picture& picture);
-
-// Makes the picture the icon of every window the application shows. Needs the QApplication.
-void InstallWindowIcon(const Picture& picture);
 
 }  // namespace zumbelo::platform::qt

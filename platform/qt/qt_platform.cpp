@@ -3,11 +3,11 @@
 #include <sys/prctl.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
-#include <QIcon>
-#include <QMenu>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -16,45 +16,17 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/common/icon_image.h"
-#include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/popup_menu.h"
+#include "platform/qt/program_icon.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
-#include "platform/qt/scene_window.h"
 #include "platform/qt/session_free_area.h"
 #include "platform/qt/start_watch.h"
 #include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
-// After Qt: Xlib defines macros that clash with Qt's names.
-#include <X11/Xlib.h>
 
 namespace zumbelo::platform::qt {
-
-namespace {
-
-using Picks = std::unordered_map<const QAction*, const MenuItem*>;
-
-void AddItems(QMenu& menu, const std::vector<MenuItem>& items, Picks& picks) {
-  for (const MenuItem& item : items) {
-    switch (item.kind) {
-      case MenuItemKind::Separator:
-        menu.addSeparator();
-        break;
-      case MenuItemKind::Submenu: {
-        QMenu* submenu = menu.addMenu(QString::fromStdString(item.caption));
-        submenu->setFont(menu.font());  // a popup child does not inherit it
-        AddItems(*submenu, item.children, picks);
-        break;
-      }
-      case MenuItemKind::Command:
-        picks[menu.addAction(QString::fromStdString(item.caption))] = &item;
-        break;
-    }
-  }
-}
-
-}  // namespace
 
 void PrepareApplication() {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
@@ -62,52 +34,35 @@ void PrepareApplication() {
 
 namespace {
 
-const QNativeInterface::QX11Application* QtsX11() {
-  return qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-}
-
 xcb_connection_t* QtsConnection() {
-  const auto* x11 = QtsX11();
+  const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// The screen the display's name chose (":0.1"), which Qt opened its windows on.
-int QtsScreenNumber() {
-  const auto* x11 = QtsX11();
-  return x11 != nullptr && x11->display() != nullptr ? DefaultScreen(x11->display()) : 0;
-}
-
-// The application's icon at each size it has, as _NET_WM_ICON lists them.
-std::vector<std::uint32_t> IconProperty() {
-  std::vector<std::uint32_t> value;
-  const QIcon icon = QGuiApplication::windowIcon();
-  for (const int size : kIconSizes) {
-    const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull()) continue;
-    value.push_back(static_cast<std::uint32_t>(image.width()));
-    value.push_back(static_cast<std::uint32_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-      value.insert(value.end(), row, row + image.width());
-    }
-  }
-  return value;
-}
-
-// Where X is told no work area, what the session itself says its panels leave free.
-std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
-  if (!x11.behaviour().freeAreaFromSession) return {};
-  return AskSessionFreeAreas(qEnvironmentVariable("SWAYSOCK").toStdString());
+// The socket of the session that can say its free area: the display's i3, else sway.
+std::string SessionSocket(const x11::Connection& x11) {
+  if (IsOwnSocket(x11.i3SocketPath())) return x11.i3SocketPath();
+  return qEnvironmentVariable("SWAYSOCK").toStdString();
 }
 
 }  // namespace
 
-QtPlatform::QtPlatform()
-    : x11_(QtsConnection(), QtsScreenNumber()),
+QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon)
+    : x11_(QtsConnection(), screenNumber),
       router_(x11_),
-      eventFilter_(x11_, router_),
-      monitor_(SessionFreeAreas(x11_)),
-      icon_(IconProperty()) {
+      docks_(x11_),
+      eventFilter_(x11_, router_, docks_),
+      icon_(icon != nullptr ? x11::IconProperty(*icon) : std::vector<std::uint32_t>{}),
+      windowInstance_(std::move(windowInstance)),
+      accessibleScene_(std::make_unique<AccessibleScene>()) {
+  // Qt's own windows (the message box) carry it too.
+  if (icon != nullptr) QGuiApplication::setWindowIcon(WindowIcon(*icon));
+  // Where X is told no work area, the session or the docks say what panels leave free.
+  if (x11_.behaviour().freeAreaFromSession && x11_.active()) {
+    docks_.start();
+    freeArea_.emplace(SessionSocket(x11_), docks_);
+    monitor_ = SceneMonitor([this](const QRect& monitor) { return freeArea_->of(monitor); });
+  }
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.
@@ -122,16 +77,15 @@ QtPlatform::QtPlatform()
                                 });
 }
 
-void QtPlatform::sendPictureLater(SceneWindow& window) {
+void QtPlatform::sendPictureLater(QtWindow& window) {
   picturesDue_.push_back(window.handle());
 }
 
 void QtPlatform::sendPictures() {
   // A hidden window's picture goes with its next show.
   for (const NativeHandle handle : std::exchange(picturesDue_, {})) {
-    BackendWindow* window = findWindow(handle);
-    if (window != nullptr && window->scene() != nullptr && window->isVisible())
-      window->scene()->sendPicture();
+    QtWindow* window = findWindow(handle);
+    if (window != nullptr && window->isVisible()) window->sendPicture();
   }
 }
 
@@ -157,16 +111,15 @@ QtPlatform::~QtPlatform() {
 }
 
 std::unique_ptr<NativeWindow> QtPlatform::createWindow(const WindowSpec& props, WindowEvents& events) {
-  if (props.frame == WindowFrame::FixedDialog) return std::make_unique<DialogWindow>(*this, props, events);
-  return std::make_unique<SceneWindow>(*this, props, events);
+  return std::make_unique<QtWindow>(*this, props, events);
 }
 
-NativeHandle QtPlatform::registerWindow(BackendWindow& window) {
+NativeHandle QtPlatform::registerWindow(QtWindow& window) {
   windows_[++lastHandle_] = &window;
   return lastHandle_;
 }
 
-BackendWindow* QtPlatform::findWindow(NativeHandle handle) const {
+QtWindow* QtPlatform::findWindow(NativeHandle handle) const {
   const auto it = windows_.find(handle);
   return it == windows_.end() ? nullptr : it->second;
 }
@@ -206,15 +159,13 @@ void QtPlatform::doEvents() {
   x11_.flush();
 }
 
-const MenuItem* QtPlatform::popupMenu(const MenuItem& root) {
+const MenuItem* QtPlatform::popupMenu(const MenuItem& root, NativeHandle beside) {
   ensureFonts();
-  QMenu menu;
-  menu.setFont(MenuFont(screen().dpiY));
-  Picks picks;
-  AddItems(menu, root.children, picks);
-  const QAction* chosen = menu.exec(QCursor::pos());
-  const auto it = picks.find(chosen);
-  return it == picks.end() ? nullptr : it->second;
+  const QtWindow* window = findWindow(beside);
+  // From the keyboard the menu opens beside the window, right of it.
+  const std::optional<QPoint> at =
+      window != nullptr ? std::optional(window->logicalGeometry().topRight() + QPoint(1, 0)) : std::nullopt;
+  return RunPopupMenu(root, MenuFont(screen().dpiY), at);
 }
 
 void QtPlatform::messageBox(std::string_view text, std::string_view title) {
@@ -230,6 +181,24 @@ void QtPlatform::endProcess() {
   std::_Exit(0);
 }
 
+void QtPlatform::listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart) {
+  menuRequestsDescriptor_ = descriptor;
+  takeMenuRequest_ = std::move(take);
+  menuAskedAtStart_ = askedAtStart;
+}
+
+void QtPlatform::askForMenu(ApplicationEvents& app) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [&app] {
+        // A modal dialog or an open menu takes all input, a request's too.
+        if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+          return;
+        app.onMenuRequest();
+      },
+      Qt::QueuedConnection);
+}
+
 int QtPlatform::run(ApplicationEvents& app) {
   const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
   EndWithOneLineWhenTheServerGoes();
@@ -240,9 +209,21 @@ int QtPlatform::run(ApplicationEvents& app) {
   // spends some 20 ms on Qt's own start (its accessibility bus among them), and the charm is on its way
   // to the screen by then. A press that comes meanwhile is handled late, but a move it starts is
   // measured from where the press was.
-  std::optional<StartStep> step(std::in_place, "making its windows");
+  std::unique_ptr<QSocketNotifier> menuRequests;
+  if (menuRequestsDescriptor_ >= 0 && takeMenuRequest_) {
+    menuRequests = std::make_unique<QSocketNotifier>(menuRequestsDescriptor_, QSocketNotifier::Read);
+    QObject::connect(menuRequests.get(), &QSocketNotifier::activated, qApp, [this, &app] {
+      if (takeMenuRequest_()) askForMenu(app);
+    });
+  }
+  // Qt starts its accessibility bridge at its first use, and waits there for good when the session bus
+  // or the thread it talks to the bus on cannot be had: started here, the watched start names it.
+  std::optional<StartStep> step(std::in_place, "starting Qt's accessibility bridge (on the session bus)");
+  QAccessible::isActive();
+  step.emplace("making its windows");
   app.onStart();
-  step.emplace("starting Qt's event loop (its accessibility bridge, on the session bus)");
+  if (menuAskedAtStart_) askForMenu(app);
+  step.emplace("starting Qt's event loop");
   // The first idle moment prepares what the first draw would otherwise wait for, and ends the start.
   QTimer::singleShot(0, qApp, [this, &step] {
     step.reset();

@@ -2,19 +2,21 @@
 // xcb (platform/x11/), and Qt for what it does well: the event loop, menus, dialogs, text into pictures.
 //
 // Implemented (toolkit, qt_platform.cpp):
-// - borderless windows (scene_window.h) on X windows of their own, dialogs (dialog_window.h) on Qt;
+// - windows (qt_window.h): borderless ones on X windows of their own, dialogs on Qt;
 //   the scene's monitor in twips (units.h, monitors.h), Japanese faces (fonts.h)
 // - X events of the borderless windows read from Qt's connection before Qt sees them
 //   (x11_event_filter.h); their requests go out at the next pump, sleep or idle moment
 // - the shared random generator; a reseed mixes in the wall clock
 // - the pump: the pictures that changed are sent, then QCoreApplication::processEvents, which never
 //   waits, then a flush of the X requests
-// - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
+// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for
+// - the scene's accessible windows in the application's accessibility tree (accessible_scene.h)
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
 // - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts, whose first idle moment ends the watched start
-//   (start_watch.h); SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask the program to quit; the
-//   session's end closes its windows, which ends it (a request to commit data does not)
+// - run(): onStart just before the event loop starts, then a menu request of this start; the event
+//   loop's first idle moment ends the watched start (start_watch.h); SIGTERM, SIGINT and SIGHUP
+//   (quit_signals.h) ask the program to quit; the session's end closes its windows, which ends it (a
+//   request to commit data does not)
 // Implemented (system calls, system_calls.cpp):
 // - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
 //   whole windows
@@ -32,8 +34,11 @@
 #include <QFont>
 #include <QMetaObject>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -43,11 +48,14 @@
 #include "platform/common/sleep_cadence.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
-#include "platform/qt/backend_window.h"
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/monitors.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/session_free_area.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_event_filter.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/dock_watch.h"
 #include "platform/x11/events.h"
 
 namespace zumbelo::platform::qt {
@@ -59,7 +67,11 @@ void PrepareApplication();
 
 class QtPlatform final : public Platform {
  public:
-  QtPlatform();  // needs the QApplication
+  // Needs the QApplication; the screen is the one the display's name chose (":0.1"), which Qt opened
+  // its windows on. `windowInstance`: the instance name of the program's windows (window_class.h);
+  // `icon`: the program's, which every window carries.
+  explicit QtPlatform(int screenNumber = 0, std::string windowInstance = "zumbelo",
+                      const Picture* icon = nullptr);
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -73,7 +85,7 @@ class QtPlatform final : public Platform {
   double rnd() override;
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -92,17 +104,24 @@ class QtPlatform final : public Platform {
   std::uint32_t GetTickCount() override;
   void Sleep(std::uint32_t dwMilliseconds) override;
 
+  // Later starts of the program ask for the menu through `descriptor`, readable when a request may have
+  // come; `take` reads without waiting and gives whether one asks for it. `askedAtStart`: this start
+  // asks for it too. The requests reach the core once startup is over, none while a modal dialog or a
+  // menu is open.
+  void listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart);
+
   // Used by the windows.
   ScreenMetrics screen() const { return monitor_.screen(); }
   x11::Connection& x11() { return x11_; }
   x11::EventRouter& router() { return router_; }
-  NativeHandle registerWindow(BackendWindow& window);
+  NativeHandle registerWindow(QtWindow& window);
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
-  BackendWindow* findWindow(NativeHandle handle) const;
+  QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
-  void sendPictureLater(SceneWindow& window);
+  void sendPictureLater(QtWindow& window);
   // The program's icon as _NET_WM_ICON holds it.
   std::span<const std::uint32_t> iconProperty() const { return icon_; }
+  const std::string& windowInstance() const { return windowInstance_; }
   // Registers the Japanese faces (fonts.h) before the first text is measured or drawn. That takes
   // fontconfig a while, so it waits until the charm is on its way to the screen: the first idle moment
   // after the start, or the first text before it.
@@ -116,22 +135,30 @@ class QtPlatform final : public Platform {
 
  private:
   void sendPictures();
+  void askForMenu(ApplicationEvents& app);
 
   x11::Connection x11_;
   x11::EventRouter router_;
+  x11::DockWatch docks_;
   X11EventFilter eventFilter_;
+  std::optional<SessionFreeArea> freeArea_;
   SceneMonitor monitor_;
   SharedRandom random_;
-  std::unordered_map<NativeHandle, BackendWindow*> windows_;
+  std::unordered_map<NativeHandle, QtWindow*> windows_;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
   std::vector<std::uint32_t> icon_;
+  std::string windowInstance_;
   RegionTable regions_;
   bool moving_ = false;
   std::optional<QPoint> leftPress_;
   QMetaObject::Connection idleFlush_;
   SleepCadence sleepCadence_;
   bool fontsReady_ = false;
+  std::unique_ptr<AccessibleScene> accessibleScene_;
+  int menuRequestsDescriptor_ = -1;
+  std::function<bool()> takeMenuRequest_;
+  bool menuAskedAtStart_ = false;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

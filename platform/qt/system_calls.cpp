@@ -7,7 +7,6 @@
 #include "platform/common/window_pos.h"
 #include "platform/qt/move_loop.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/scene_window.h"
 
 namespace zumbelo::platform::qt {
 
@@ -31,7 +30,7 @@ std::int32_t QtPlatform::GetSystemMetrics(std::int32_t nIndex) {
 
 std::int32_t QtPlatform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t,
                                       std::int32_t, std::int32_t, std::int32_t, std::uint32_t uFlags) {
-  BackendWindow* window = findWindow(hWnd);
+  QtWindow* window = findWindow(hWnd);
   if (window == nullptr || !IsTopmostInPlace(hWndInsertAfter, uFlags)) return 0;
   window->makeTopmost();
   if (ShowsWindow(uFlags)) window->show();
@@ -46,13 +45,13 @@ std::int32_t QtPlatform::ReleaseCapture() {
 
 std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
                                        std::intptr_t) {
-  BackendWindow* window = findWindow(hWnd);
-  if (window == nullptr || window->scene() == nullptr || Msg != win32_api::WM_NCLBUTTONDOWN ||
+  QtWindow* window = findWindow(hWnd);
+  if (window == nullptr || window->isDialog() || Msg != win32_api::WM_NCLBUTTONDOWN ||
       wParam != win32_api::HTCAPTION)
     return 0;
   // One move at a time: a press that arrives during a move belongs to that move.
   if (moving_) return 0;
-  SceneWindow& moved = *window->scene();
+  QtWindow& moved = *window;
   WindowEvents& events = moved.events();
   x11_.flush();  // the move starts from where the program put the window
   moving_ = true;
@@ -66,8 +65,7 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
   moved.movedTo(move->to, move->toNative);
   // On a monitor of another scale the whole scene is drawn at that one.
   if (screen().scale != scaleBefore) {
-    for (const auto& [handle, each] : windows_)
-      if (each->scene() != nullptr) each->scene()->rescale();
+    for (const auto& [handle, each] : windows_) each->rescale();
   }
   if (!heard.isNull()) events.onMovedBySystem(heard.x(), heard.y());
   return 0;
@@ -80,15 +78,11 @@ RegionHandle QtPlatform::ExtCreateRegion(const XForm* lpx, std::uint32_t nCount,
 std::int32_t QtPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t) {
   // The region is the system's from here on, whether the call works or not.
   std::optional<StoredRegion> region = regions_.take(hRgn);
-  BackendWindow* window = findWindow(hWnd);
+  QtWindow* window = findWindow(hWnd);
   if (window == nullptr) return 0;
-  if (hRgn == 0) {
-    window->clearOutline();
-    return 1;
-  }
+  if (hRgn == 0) return window->setOutline(std::nullopt) ? 1 : 0;
   if (!region) return 0;
-  window->setOutline(region->rects);
-  return 1;
+  return window->setOutline(std::move(region->rects)) ? 1 : 0;
 }
 
 std::uint32_t QtPlatform::GetTickCount() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/desktop_scale.h"
+
 namespace zumbelo::platform::qt {
 
 namespace {
@@ -24,10 +26,17 @@ double ScreenMetrics::twipsPerPixelY() const {
   return TwipsPerPixel(dpiY);
 }
 
+double SceneScale(double devicePixelRatio) {
+  return std::isfinite(devicePixelRatio) && devicePixelRatio >= kLeastScale &&
+                 devicePixelRatio <= kGreatestScale
+             ? devicePixelRatio
+             : 1;
+}
+
 ScreenMetrics ScreenMetricsOf(const QScreen* screen) {
   if (screen == nullptr) return {QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), kBaseDpi, kBaseDpi, 1};
   return {screen->geometry(), screen->availableGeometry(), screen->logicalDotsPerInchX(),
-          screen->logicalDotsPerInchY(), screen->devicePixelRatio()};
+          screen->logicalDotsPerInchY(), SceneScale(screen->devicePixelRatio())};
 }
 
 double TwipsPerPixel(double dpi) {
@@ -83,8 +92,12 @@ QPoint NativeDesktopPoint(QPoint logical) {
 
 QRect ToNativePixels(const QRect& logical, const ScreenMetrics& screen) {
   const QPoint corner = screen.geometry.topLeft();
-  const QPoint at = corner + (QPointF(logical.topLeft() - corner) * screen.scale).toPoint();
-  return QRect(at, ScaledToNative(logical, screen.scale).size());
+  const QSize size = ScaledToNative(logical, screen.scale).size();
+  // The left edge and the bottom one land where the scale puts them, so that whatever rests on the floor
+  // rests on it at every scale; the size is the same wherever the window stands.
+  const int left = corner.x() + Nearest((logical.left() - corner.x()) * screen.scale);
+  const int bottom = corner.y() + Nearest((logical.top() + logical.height() - corner.y()) * screen.scale);
+  return QRect(left, bottom - size.height(), size.width(), size.height());
 }
 
 QRect ScaledToNative(const QRect& local, double scale) {

@@ -2,10 +2,11 @@
 // windows in twips from that screen's top-left corner; Qt places them in pixels of the virtual desktop.
 //
 // Implemented:
-// - twips per pixel from the logical DPI (1440 / dpi): 15 on a scaled X desktop at any scale, where Qt
-//   keeps the logical DPI at 96; 12 on a 120 dpi screen Qt does not scale
+// - twips per pixel from the logical DPI (1440 / dpi): 15 on an X desktop at any scale, where the
+//   program holds Qt's logical DPI at 96 and scales by the device pixel ratio alone (desktop_scale.h)
 // - twips to pixels with ties-to-even rounding, offset by the screen's origin
-// - X's pixels to logical ones by the scale of the monitor under the window, and back
+// - X's pixels to logical ones by the scale of the monitor under the window, and back; a window's left
+//   and bottom edges land where the scale puts them, its size the same wherever it stands
 // - the two floor-line metrics split from the bottom edge of the area panels leave free
 #pragma once
 
@@ -31,6 +32,9 @@ struct ScreenMetrics {
 
 // Reads the screen afresh; a fixed 1024 x 768 at 96 dpi when there is no screen at all.
 ScreenMetrics ScreenMetricsOf(const QScreen* screen);
+// Qt's device pixel ratio as the scene's scale: 1 where it is out of the range desktop_scale.h takes
+// (a desktop's change that Qt took while the program ran).
+double SceneScale(double devicePixelRatio);
 
 double TwipsPerPixel(double dpi);
 int TwipsToPixels(double twips, double twipsPerPixel);

@@ -40,6 +40,12 @@ std::string FloatPair(float a, float b) {
   out += ']';
   return out;
 }
+// What a user does that a running animation's pumps take in, as a desktop delivers input meanwhile.
+bool IsInput(ActionKind kind) {
+  return kind == ActionKind::Press || kind == ActionKind::Close || kind == ActionKind::CloseWindow ||
+         kind == ActionKind::Activate || kind == ActionKind::MenuRequest;
+}
+
 }  // namespace
 
 SimPlatform::SimPlatform(SimOptions options, std::ostream& traceOut) : SimPlatform(std::move(options)) {
@@ -98,9 +104,29 @@ void SimPlatform::randomize() {
 }
 
 void SimPlatform::doEvents() {
+  if (!cadenceAnchor_) cadenceAnchor_ = now_;
   write(line("pump"));
   deliverDueTicks();
   deliverReleasedInput();
+  deliverQueuedInput();
+}
+
+void SimPlatform::deliverQueuedInput() {
+  while (!queuedInput_.empty()) {
+    const QueuedInput input = queuedInput_.front();
+    queuedInput_.pop_front();
+    // Looked up anew: an earlier input's handler may have destroyed the window.
+    SimWindow* w = windowByHandle(input.window);
+    // A modal dialog keeps input from every other window.
+    if (!w || (modalDialog_ && w != modalDialog_)) continue;
+    if (input.button == 0) {
+      write(line("close-window").str("win", w->name()));
+      w->events_.onCloseRequest();
+    } else {
+      write(line("press").str("win", w->name()).num("button", std::int64_t{input.button}));
+      w->events_.onMouseDown(input.button);
+    }
+  }
 }
 
 void SimPlatform::deliverDueTicks() {
@@ -114,19 +140,20 @@ void SimPlatform::deliverDueTicks() {
 }
 
 void SimPlatform::deliverReleasedInput() {
-  while (!actions_.empty() && now_ >= inputReleasedAt_ &&
-         (actions_.front().kind == ActionKind::Press || actions_.front().kind == ActionKind::Close ||
-          actions_.front().kind == ActionKind::CloseWindow)) {
+  while (!actions_.empty() && now_ >= inputReleasedAt_ && IsInput(actions_.front().kind)) {
     Action a = actions_.front();
     actions_.pop_front();
     runAction(a, Context::TopLevel);
   }
 }
 
-const MenuItem* SimPlatform::popupMenu(const MenuItem& root) {
+const MenuItem* SimPlatform::popupMenu(const MenuItem& root, NativeHandle beside) {
   std::vector<std::string> names;
   Flatten(root, names);
-  write(line("popup").strs("items", names));
+  TraceLine popup = line("popup").strs("items", names);
+  // Opened from the keyboard beside a window; a menu at the pointer keeps the line it always had.
+  if (const SimWindow* w = windowByHandle(beside)) popup.str("beside", w->name());
+  write(popup);
   if (actions_.empty()) throw ScriptEnded{};
   const Action& next = actions_.front();
   if (next.kind == ActionKind::Pick) {
@@ -181,7 +208,10 @@ void SimPlatform::start(ApplicationEvents& app) {
 int SimPlatform::run(ApplicationEvents& app) {
   try {
     start(app);
-    while (auto action = takeAction()) runAction(*action, Context::TopLevel);
+    while (auto action = takeAction()) {
+      restartCadence();
+      runAction(*action, Context::TopLevel);
+    }
     write(line("stopped"));
   } catch (const ProcessEnded&) {
   } catch (const ScriptEnded&) {
@@ -213,6 +243,19 @@ void SimPlatform::runAction(const Action& action, Context context) {
       charm->events_.onMouseDown(static_cast<std::int16_t>(action.a));
       return;
     }
+    case ActionKind::Activate: {
+      // A screen reader reaches the charm wherever it stands, but not past a modal dialog.
+      SimWindow* charm = windowByName("frmHand");
+      if (context == Context::Modal || !charm || !charm->isVisible()) return skip(action);
+      write(line("activate").str("win", charm->name()));
+      charm->events_.onDefaultAction();
+      return;
+    }
+    case ActionKind::MenuRequest:
+      if (context == Context::Modal || !app_) return skip(action);
+      write(line("menu-request"));
+      app_->onMenuRequest();
+      return;
     case ActionKind::Wait: {
       const std::uint64_t deadline = now_ + static_cast<std::uint64_t>(action.a);
       inputReleasedAt_ = deadline;
@@ -240,6 +283,7 @@ void SimPlatform::runAction(const Action& action, Context context) {
     case ActionKind::Drag:
     case ActionKind::Ok:
     case ActionKind::Enter:
+    case ActionKind::Escape:
       return skip(action);
   }
 }
@@ -255,10 +299,22 @@ void SimPlatform::runModalLoop(SimWindow& dialog) {
   write(line("modal").str("win", dialog.name()));
   dialog.modal_ = true;
   while (dialog.modal_) {
+    // Driven by a test rather than a script, the loop lets the clock go by as a desktop's would.
+    if (actions_.empty() && !app_) {
+      deliverQueuedInput();
+      if (!dialog.modal_) break;
+      SimTimer* next = earliestTimer();
+      if (!next) throw ScriptEnded{};
+      now_ = std::max(now_, next->due());
+      restartCadence();
+      next->fire();
+      continue;
+    }
     auto action = takeAction();
     if (!action) throw ScriptEnded{};
-    if (action->kind == ActionKind::Ok || action->kind == ActionKind::Enter) {
-      if (!dialog.clickButton(action->kind == ActionKind::Enter)) skip(*action);
+    if (action->kind == ActionKind::Ok || action->kind == ActionKind::Enter ||
+        action->kind == ActionKind::Escape) {
+      if (!dialog.clickButton(action->kind)) skip(*action);
     } else {
       runAction(*action, Context::Modal);
     }
@@ -275,9 +331,11 @@ SimTimer* SimPlatform::earliestTimer() const {
 }
 
 void SimPlatform::runUntil(std::uint64_t deadline) {
+  deliverQueuedInput();
   while (SimTimer* t = earliestTimer()) {
     if (t->due() > deadline) break;
     now_ = std::max(now_, t->due());
+    restartCadence();
     t->fire();
   }
   now_ = std::max(now_, deadline);
@@ -288,6 +346,7 @@ bool SimPlatform::runUntilIdle() {
   while (SimTimer* t = earliestTimer()) {
     if (t->due() - start > kIdleLimitMs) return false;
     now_ = std::max(now_, t->due());
+    restartCadence();
     t->fire();
   }
   return true;
@@ -327,12 +386,12 @@ void SimPlatform::closeWindow(std::string_view name) {
   if (SimWindow* w = windowByName(name)) w->events_.onCloseRequest();
 }
 
-void SimPlatform::closeWindow(NativeHandle handle) {
-  if (SimWindow* w = windowByHandle(handle)) w->events_.onCloseRequest();
+void SimPlatform::queueCloseRequest(NativeHandle handle) {
+  queuedInput_.push_back({handle, 0});
 }
 
 void SimPlatform::pressWindow(NativeHandle handle, std::int16_t button) {
-  if (SimWindow* w = windowByHandle(handle)) w->events_.onMouseDown(button);
+  if (button != 0) queuedInput_.push_back({handle, button});
 }
 
 std::int32_t SimPlatform::SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
@@ -393,7 +452,13 @@ std::int32_t SimPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std
   const bool fail = failsNow("SetWindowRgn");
   std::optional<StoredRegion> region = regions_.take(hRgn);
   SimWindow* w = windowByHandle(hWnd);
-  if (fail || !region || !w) return 0;
+  if (fail || !w) return 0;
+  if (hRgn == 0) {
+    w->region_.clear();
+    write(line("region").str("win", w->name()).num("bytes", std::int64_t{0}).num("count", std::int64_t{0}));
+    return 1;
+  }
+  if (!region) return 0;
   w->region_ = std::move(region->rects);
   write(line("region")
             .str("win", w->name())
@@ -402,9 +467,18 @@ std::int32_t SimPlatform::SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std
   return 1;
 }
 
+std::uint32_t SimPlatform::GetTickCount() {
+  restartCadence();  // the program measures its own time from here
+  return static_cast<std::uint32_t>(now_);
+}
+
+// The sleeps of one handler keep their cadence (win32_api.h): work the program spent since the last
+// sleep's end, or the pump before it, is taken out of the sleep, never more than the sleep itself.
 void SimPlatform::Sleep(std::uint32_t dwMilliseconds) {
   write(line("sleep").num("ms", std::int64_t{dwMilliseconds}));
-  now_ += dwMilliseconds;
+  const std::uint64_t wake = std::max(now_, cadenceAnchor_.value_or(now_) + dwMilliseconds);
+  cadenceAnchor_ = wake;
+  now_ = wake;
 }
 
 }  // namespace zumbelo::platform::sim

@@ -7,9 +7,15 @@
 //   lines are kept per window), labels, lines, images, buttons, timers; modal dialogs run a nested loop
 //   over the script's actions
 // - popup menus take the next action (pick or dismiss); the system move loop takes a following drag
+// - what assistive technology finds: the accessible push button and its press (activate), a
+//   notification's announced name until it is hidden; another start's request for the menu
+//   (menu-request); Escape in a dialog presses its cancel button
 // - system calls: the drag setting, metrics, topmost, regions (with fault injection), tick count, sleep
 // - input actions after a wait are delivered by the program's own pumps once the clock has passed the
 //   wait's end, as a real desktop delivers input during animations
+// - a test's press or close request on a window is queued, as the desktop queues input, and heard at
+//   the next pump or turn of the loop; one whose window an earlier one destroyed is dropped
+// - SetWindowRgn with no region takes the window's outline away, as Windows does
 // - the desktop closing one window (close:WIN); a modal dialog keeps it from the other windows
 // - a press needs the charm on the screen: dragged wholly off it, the pointer cannot reach it
 #pragma once
@@ -18,6 +24,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -62,7 +69,7 @@ class SimPlatform final : public Platform {
   double rnd() override;
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -78,7 +85,7 @@ class SimPlatform final : public Platform {
                              std::intptr_t lParam) override;
   RegionHandle ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) override;
   std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) override;
-  std::uint32_t GetTickCount() override { return static_cast<std::uint32_t>(now_); }
+  std::uint32_t GetTickCount() override;
   void Sleep(std::uint32_t dwMilliseconds) override;
 
   // Startup alone, for tests that go on driving the program themselves; ProcessEnded escapes.
@@ -88,10 +95,12 @@ class SimPlatform final : public Platform {
   std::uint64_t now() const { return now_; }
   std::int32_t dragFullWindows() const { return dragSetting_.value(); }
   const SimWindow* findWindow(std::string_view name) const;
+  const std::vector<SimWindow*>& windows() const { return windows_; }
   // The desktop closes a window, as a window manager's close command does.
   void closeWindow(std::string_view name);
-  void closeWindow(NativeHandle handle);
-  // The user presses a mouse button on the window with this handle.
+  void queueCloseRequest(NativeHandle handle);
+  // The user presses a mouse button on the window with this handle; the desktop asks it to close.
+  // Queued, as the desktop queues input: heard at the next pump or turn of the loop.
   void pressWindow(NativeHandle handle, std::int16_t button);
   // Advances the clock to `deadline`, delivering every timer tick that falls due on the way.
   void runUntil(std::uint64_t deadline);
@@ -107,6 +116,8 @@ class SimPlatform final : public Platform {
   const SimOptions& options() const { return options_; }
   // The program's own work takes this long: the clock moves on without delivering anything.
   void spend(std::uint32_t ms) { now_ += ms; }
+  // A new handler starts: its sleeps never make up for what went before it.
+  void restartCadence() { cadenceAnchor_.reset(); }
   void addTimer(SimTimer* timer) { timers_.push_back(timer); }
   void removeTimer(SimTimer* timer);
   void removeWindow(SimWindow* window);
@@ -125,6 +136,7 @@ class SimPlatform final : public Platform {
   std::optional<Action> takeAction();
   void deliverDueTicks();
   void deliverReleasedInput();
+  void deliverQueuedInput();
   SimTimer* earliestTimer() const;
   void writeConfig();
 
@@ -141,9 +153,17 @@ class SimPlatform final : public Platform {
   std::vector<SimTimer*> timers_;
   std::deque<Action> actions_;
   ApplicationEvents* app_ = nullptr;
+  // A test's input, in the order it came; button 0 is a close request.
+  struct QueuedInput {
+    NativeHandle window;
+    std::int16_t button;
+  };
+  std::deque<QueuedInput> queuedInput_;
   // Input actions become deliverable from inside the program's pumps once the clock reaches this time.
   std::uint64_t inputReleasedAt_ = UINT64_MAX;
   SimWindow* modalDialog_ = nullptr;  // the dialog whose modal loop runs, if any
+  // When the handler's last sleep was meant to end, or its first pump: the next sleep counts from there.
+  std::optional<std::uint64_t> cadenceAnchor_;
   bool ended_ = false;
 
   friend class SimWindow;
@@ -197,6 +217,7 @@ class SimWindow final : public NativeWindow {
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  void announce(std::string_view text) override;
 
   // State for tests.
   const std::string& name() const { return props_.name; }
@@ -211,13 +232,16 @@ class SimWindow final : public NativeWindow {
   const std::vector<LineSpec>& lines() const { return lines_; }
   const std::vector<ImageSpec>& images() const { return images_; }
   const std::vector<ButtonSpec>& buttons() const { return buttons_; }
+  // What assistive technology finds of the window: its name while it is in the accessibility tree.
+  std::optional<std::string> accessibleName() const;
 
  private:
   friend class SimPlatform;
   friend class SimLabel;
   void writeGeometry();
   void setVisible(bool visible);
-  bool clickButton(bool byEnter);
+  // OK clicked, or the button Enter or Escape presses; false when the dialog has none.
+  bool clickButton(ActionKind how);
 
   SimPlatform& platform_;
   WindowSpec props_;
@@ -236,6 +260,7 @@ class SimWindow final : public NativeWindow {
   std::vector<ImageSpec> images_;
   std::vector<ButtonSpec> buttons_;
   std::vector<std::function<void()>> buttonHandlers_;
+  std::optional<std::string> announced_;  // a notification's, until it is hidden
 };
 
 }  // namespace zumbelo::platform::sim

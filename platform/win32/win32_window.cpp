@@ -123,6 +123,9 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+      // A disabled window takes no input: also not a press that was queued before a modal dialog
+      // disabled it, and that its loop now delivers.
+      if (IsWindowEnabled(hwnd_) == FALSE) return 0;
       platform_.noteMousePress(hwnd_);
       // The handler may destroy this window: nothing of it is touched afterwards.
       events_.onMouseDown(ButtonCode(msg));
@@ -342,6 +345,8 @@ void Win32Window::placeButton(const Button& button) {
   ::SetWindowPos(button.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void Win32Window::announce(std::string_view /*text*/) {}
 
 std::unique_ptr<NativeTimer> Win32Window::addTimer(std::function<void()> onTick) {
   return std::make_unique<Win32Timer>(platform_, std::move(onTick));

@@ -4,26 +4,27 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <thread>
+
+#include "platform/x11/reply.h"
+#include "platform/x11/screen.h"
 
 namespace zumbelo::platform::x11 {
 
 namespace {
-
-struct FreeReply {
-  void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 constexpr const char* kAtomNames[] = {
     "_NET_WM_STATE",
     "_NET_WM_STATE_SKIP_TASKBAR",
     "_NET_WM_STATE_SKIP_PAGER",
     "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_DESKTOP",
+    "_NET_CLIENT_LIST",
+    "_NET_WM_STRUT",
+    "_NET_WM_STRUT_PARTIAL",
+    "I3_SOCKET_PATH",
     "_NET_SUPPORTING_WM_CHECK",
     "_NET_SUPPORTED",
     "_NET_WORKAREA",
@@ -37,6 +38,8 @@ constexpr const char* kAtomNames[] = {
     "_NET_FRAME_EXTENTS",
     "_NET_REQUEST_FRAME_EXTENTS",
     "_NET_WM_MOVERESIZE",
+    "_NET_WM_ALLOWED_ACTIONS",
+    "_NET_WM_ACTION_MINIMIZE",
     "_NET_WM_ICON",
     "_NET_WM_PID",
     "_NET_WM_USER_TIME",
@@ -47,35 +50,13 @@ constexpr const char* kAtomNames[] = {
 };
 static_assert(std::size(kAtomNames) == static_cast<std::size_t>(Atom::Count));
 
-bool LittleEndian() {
-  const std::uint16_t probe = 1;
-  return *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
-}
+// The longest list of atoms read from a property.
+constexpr std::uint32_t kMaxSupported = 4096;
 
-bool ThirtyTwoBitsAPixel(const xcb_setup_t* setup, std::uint8_t depth) {
-  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
-    if (f.data->depth == depth) return f.data->bits_per_pixel == 32;
-  return false;
-}
-
-// A true-colour visual of that depth with 8-bit red, green and blue at their ARGB places; the root
-// visual when `id` names it.
-std::optional<PixelFormat> FindFormat(const xcb_setup_t* setup, const xcb_screen_t* screen,
-                                      std::uint8_t depth, std::optional<std::uint32_t> id) {
-  if (!ThirtyTwoBitsAPixel(setup, depth)) return std::nullopt;
-  const bool nativeOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == LittleEndian();
-  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem > 0; xcb_depth_next(&d)) {
-    if (d.data->depth != depth) continue;
-    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
-      if (id && v.data->visual_id != *id) continue;
-      const bool argb =
-          v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
-      if (argb && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
-        return PixelFormat{v.data->visual_id, depth, nativeOrder};
-      if (id) return std::nullopt;
-    }
-  }
-  return std::nullopt;
+std::vector<std::uint32_t> Atoms(const xcb_get_property_reply_t* reply) {
+  if (reply == nullptr || reply->format != 32 || reply->type != XCB_ATOM_ATOM) return {};
+  const auto* listed = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  return {listed, listed + xcb_get_property_value_length(reply) / 4};
 }
 
 void SendToRoot(xcb_connection_t* c, WindowId root, const void* event) {
@@ -112,10 +93,11 @@ xcb_client_message_event_t MoveResize(WindowId window, std::uint32_t type, std::
 Connection::Connection(xcb_connection_t* connection, int screenNumber) : connection_(connection) {
   if (connection_ == nullptr) return;
   const xcb_setup_t* setup = xcb_get_setup(connection_);
-  auto roots = xcb_setup_roots_iterator(setup);
-  for (int i = 0; i < screenNumber && roots.rem > 1; ++i) xcb_screen_next(&roots);
-  const xcb_screen_t* screen = roots.data;
+  const xcb_screen_t* screen = ScreenNumbered(*setup, screenNumber);
+  if (screen == nullptr) screen = ScreenNumbered(*setup, 0);
   root_ = screen->root;
+  idBase_ = setup->resource_id_base;
+  idMask_ = setup->resource_id_mask;
   xcb_intern_atom_cookie_t cookies[std::size(kAtomNames)];
   for (std::size_t i = 0; i < std::size(kAtomNames); ++i)
     cookies[i] = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])),
@@ -124,8 +106,9 @@ Connection::Connection(xcb_connection_t* connection, int screenNumber) : connect
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookies[i], nullptr));
     if (reply) atoms_[i] = reply->atom;
   }
-  rootFormat_ = FindFormat(setup, screen, screen->root_depth, screen->root_visual);
-  argbFormat_ = FindFormat(setup, screen, 32, std::nullopt);
+  if (const auto visual = FindVisual(*screen, screen->root_visual))
+    rootFormat_ = PixelFormatOf(*setup, *visual);
+  argbFormat_ = FindArgbFormat(*setup, *screen);
   if (argbFormat_) {
     argbColormap_ = xcb_generate_id(connection_);
     xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, argbColormap_, root_, argbFormat_->visual);
@@ -153,14 +136,29 @@ DesktopFacts Connection::readDesktop() {
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
   };
   const auto checkCookie = ask(root_, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW, 1);
-  const auto supportedCookie = ask(root_, Atom::NetSupported, XCB_ATOM_ATOM, 4096);
+  const auto supportedCookie = ask(root_, Atom::NetSupported, XCB_ATOM_ATOM, kMaxSupported);
   const auto workAreaCookie = ask(root_, Atom::NetWorkArea, XCB_ATOM_CARDINAL, 4);
   const auto ownerCookie = xcb_get_selection_owner(connection_, atom(Atom::NetWmCmS0));
+  const auto rootCookie = xcb_get_window_attributes(connection_, root_);
+  const auto i3SocketCookie = ask(root_, Atom::I3SocketPath, XCB_GET_PROPERTY_TYPE_ANY, 256);
   const auto check = answer(checkCookie);
-  const auto supported = answer(supportedCookie);
+  supported_ = Atoms(answer(supportedCookie).get());
   const auto workArea = answer(workAreaCookie);
+  if (const auto i3Socket = answer(i3SocketCookie); i3Socket && i3Socket->format == 8) {
+    const std::string path(static_cast<const char*>(xcb_get_property_value(i3Socket.get())),
+                           static_cast<std::size_t>(xcb_get_property_value_length(i3Socket.get())));
+    // Another client could have written anything there: only an absolute path is taken.
+    if (path.starts_with('/') && path.find('\0') == std::string::npos) i3Socket_ = path;
+  }
   const Reply<xcb_get_selection_owner_reply_t> owner(
       xcb_get_selection_owner_reply(connection_, ownerCookie, nullptr));
+  // The root's changes of _NET_SUPPORTED are followed, in whatever else this client hears of the root.
+  if (const Reply<xcb_get_window_attributes_reply_t> attributes(
+          xcb_get_window_attributes_reply(connection_, rootCookie, nullptr));
+      attributes && (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+  }
 
   DesktopFacts facts;
   facts.composited = owner && owner->owner != XCB_NONE;
@@ -175,31 +173,32 @@ DesktopFacts Connection::readDesktop() {
   if (wm == 0) return facts;
   // A manager that went away leaves the property naming a window that is gone, or that no longer names
   // itself.
-  const auto selfCookie = ask(wm, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW, 1);
-  const auto nameCookie = ask(wm, Atom::NetWmName, atom(Atom::Utf8String), 64);
-  const auto self = answer(selfCookie);
-  const auto name = answer(nameCookie);
-  facts.managerPresent = named(self.get()) == wm;
-  if (!facts.managerPresent) return facts;
-  if (name) {
-    windowManager_.assign(static_cast<const char*>(xcb_get_property_value(name.get())),
-                          static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
-  }
-  if (supported && supported->format == 32) {
-    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-    const int count = xcb_get_property_value_length(supported.get()) / 4;
-    facts.keepsWindowsAbove =
-        std::find(listed, listed + count, atom(Atom::NetWmStateAbove)) != listed + count;
-  }
+  facts.managerPresent = named(answer(ask(wm, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW, 1)).get()) == wm;
+  facts.keepsWindowsAbove = facts.managerPresent && supports(Atom::NetWmStateAbove);
   return facts;
 }
 
 void Connection::writeWindowState(WindowId window, bool above) const {
   if (!active()) return;
-  std::uint32_t states[3] = {atom(Atom::NetWmStateSkipTaskbar), atom(Atom::NetWmStateSkipPager),
-                             atom(Atom::NetWmStateAbove)};
+  const std::uint32_t states[] = {atom(Atom::NetWmStateSkipTaskbar), atom(Atom::NetWmStateSkipPager),
+                                  atom(Atom::NetWmStateSticky), atom(Atom::NetWmStateAbove)};
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(Atom::NetWmState), XCB_ATOM_ATOM, 32,
-                      above ? 3 : 2, states);
+                      above ? 4 : 3, states);
+  constexpr std::uint32_t kEveryWorkspace = 0xFFFFFFFF;
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(Atom::NetWmDesktop), XCB_ATOM_CARDINAL,
+                      32, 1, &kEveryWorkspace);
+}
+
+bool Connection::listenToRoot() {
+  if (!active()) return false;
+  if (rootChildrenOurs_) return *rootChildrenOurs_;
+  const Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, root_), nullptr));
+  const std::uint32_t qts = attributes ? attributes->your_event_mask : 0;
+  rootChildrenOurs_ = (qts & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
+  const std::uint32_t mask = qts | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+  return *rootChildrenOurs_;
 }
 
 void Connection::requestAbove(WindowId window) const {
@@ -223,36 +222,56 @@ void Connection::withdraw(WindowId window) const {
   SendToRoot(connection_, root_, &event);
 }
 
-void Connection::dropMinimiseAndMaximise(WindowId window) const {
-  if (!active() || windowManager_ != "Openbox") return;
-  // Openbox takes the first type it knows; a toolbar is its one type with a caption and a close box
-  // only. The dialog type follows for any tool that reads further.
+void Connection::typeAsToolbar(WindowId window) const {
+  if (!active()) return;
+  // A toolbar is the one type such a manager gives a caption and a close box only. The dialog type
+  // follows for any tool that reads further.
   const std::uint32_t types[] = {atom(Atom::NetWmWindowTypeToolbar), atom(Atom::NetWmWindowTypeDialog)};
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(Atom::NetWmWindowType), XCB_ATOM_ATOM,
                       32, 2, types);
 }
 
-std::optional<Margins> Connection::frameExtents(WindowId window) const {
-  if (!active()) return std::nullopt;
-  const auto read = [&]() -> std::optional<Margins> {
-    const auto cookie =
-        xcb_get_property(connection_, 0, window, atom(Atom::NetFrameExtents), XCB_ATOM_CARDINAL, 0, 4);
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) return std::nullopt;
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return Margins{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
-                   static_cast<int>(v[3])};
+std::optional<FrameAnswer> Connection::askFrame(WindowId window) const {
+  if (!active() || !supports(Atom::NetRequestFrameExtents)) return std::nullopt;
+  const auto read = [&](Atom name, xcb_atom_t type) {
+    const auto cookie = xcb_get_property(connection_, 0, window, atom(name), type, 0, kMaxSupported);
+    return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
   };
   const auto event = ClientMessage(window, atom(Atom::NetRequestFrameExtents));
   SendToRoot(connection_, root_, &event);
   xcb_flush(connection_);
-  // A window manager that supports the request answers at once; one that does not never will.
+  // A window manager that lists the request answers it at once, though not before it has read it.
   constexpr int kPolls = 20;
+  Reply<xcb_get_property_reply_t> extents;
   for (int i = 0; i < kPolls; ++i) {
-    if (const auto margins = read()) return margins;
+    extents = read(Atom::NetFrameExtents, XCB_ATOM_CARDINAL);
+    if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) >= 16) break;
+    extents.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return std::nullopt;
+  if (!extents) return std::nullopt;
+  const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+  const Margins frame{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                      static_cast<int>(v[3])};
+  // Written before the extents, by a manager that writes them for a window it has not mapped yet.
+  const std::vector<std::uint32_t> actions = Atoms(read(Atom::NetWmAllowedActions, XCB_ATOM_ATOM).get());
+  return FrameAnswer{frame, std::ranges::find(actions, atom(Atom::NetWmActionMinimize)) != actions.end()};
+}
+
+bool Connection::supports(Atom a) const {
+  if (!active()) return false;
+  if (supportedChanged_) {
+    supportedChanged_ = false;
+    const auto cookie =
+        xcb_get_property(connection_, 0, root_, atom(Atom::NetSupported), XCB_ATOM_ATOM, 0, kMaxSupported);
+    supported_ =
+        Atoms(Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr)).get());
+  }
+  return std::ranges::find(supported_, atom(a)) != supported_.end();
+}
+
+void Connection::rootPropertyChanged(std::uint32_t property) {
+  if (property == atom(Atom::NetSupported)) supportedChanged_ = true;
 }
 
 std::optional<bool> Connection::leftButtonDown() const {
@@ -264,15 +283,7 @@ std::optional<bool> Connection::leftButtonDown() const {
 }
 
 bool Connection::startWindowManagerMove(WindowId window, Point pointer) const {
-  if (!active()) return false;
-  const auto cookie =
-      xcb_get_property(connection_, 0, root_, atom(Atom::NetSupported), XCB_ATOM_ATOM, 0, 4096);
-  const Reply<xcb_get_property_reply_t> supported(xcb_get_property_reply(connection_, cookie, nullptr));
-  if (!supported || supported->format != 32) return false;
-  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-  const int count = xcb_get_property_value_length(supported.get()) / 4;
-  if (std::find(atoms, atoms + count, atom(Atom::NetWmMoveResize)) == atoms + count) return false;
-
+  if (!active() || !supports(Atom::NetWmMoveResize)) return false;
   const auto event = MoveResize(window, atom(Atom::NetWmMoveResize), kMoveResizeMove, pointer);
   // The press's implicit grab is ours: the window manager can take the pointer only once it is let go.
   xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);

@@ -6,21 +6,26 @@
 // - the atoms the backend uses, interned together in one round trip at the start
 // - the root visual's pixel layout, and a 32-bit ARGB visual for windows with a see-through outside
 // - the desktop's behaviour (desktop_behaviour.h), judged once at the start from what the window
-//   manager and compositor publish, in two round trips that also read the window manager's name
-// - _NET_WM_STATE written on an unmapped window (SKIP_TASKBAR, SKIP_PAGER, ABOVE for topmost ones);
-//   ABOVE asked of the window manager for a mapped one
+//   manager and compositor publish, in two round trips that also read i3's socket; _NET_SUPPORTED
+//   followed as it changes
+// - _NET_WM_STATE written on an unmapped window (SKIP_TASKBAR, SKIP_PAGER, STICKY, ABOVE for topmost
+//   ones) with _NET_WM_DESKTOP for every workspace; ABOVE asked of the window manager for a mapped one
+// - the root window's children and properties listened to, added to what Qt listens for
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
 // - answers that wait (a drag, a dialog's first show): the frame a window manager will draw around a
-//   window, the left button's state, whether another client holds the pointer, a window's place on
-//   the root window; the window manager's move (_NET_WM_MOVERESIZE) started from the press's place
-// - an openbox dialog without minimise and maximise buttons (it reads them from the window type alone)
+//   window and the actions it will offer, the left button's state, whether another client holds the
+//   pointer, a window's place on the root window; the window manager's move (_NET_WM_MOVERESIZE)
+//   started from the press's place
+// - a dialog typed as a toolbar for a manager that would offer a minimise its Motif hints rule out
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/x11/desktop_behaviour.h"
+#include "platform/x11/pixel_format.h"
 
 struct xcb_connection_t;
 
@@ -46,11 +51,23 @@ struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// What a window manager makes of an unmapped window before it is shown.
+struct FrameAnswer {
+  Margins frame;
+  bool offersMinimise = false;
+};
+
 enum class Atom : std::uint8_t {
   NetWmState,
   NetWmStateSkipTaskbar,
   NetWmStateSkipPager,
   NetWmStateAbove,
+  NetWmStateSticky,
+  NetWmDesktop,
+  NetClientList,
+  NetWmStrut,
+  NetWmStrutPartial,
+  I3SocketPath,
   NetSupportingWmCheck,
   NetSupported,
   NetWorkArea,
@@ -64,6 +81,8 @@ enum class Atom : std::uint8_t {
   NetFrameExtents,
   NetRequestFrameExtents,
   NetWmMoveResize,
+  NetWmAllowedActions,
+  NetWmActionMinimize,
   NetWmIcon,
   NetWmPid,
   NetWmUserTime,
@@ -74,14 +93,6 @@ enum class Atom : std::uint8_t {
   Count
 };
 
-// How a window's pixels are laid out for the server.
-struct PixelFormat {
-  std::uint32_t visual = 0;
-  std::uint8_t depth = 0;
-  // 32 bits a pixel as 0xAARRGGBB in the machine's byte order, the layout the backend draws in; when
-  // false, pixels are sent byte-swapped.
-  bool nativeOrder = true;
-};
 
 class Connection {
  public:
@@ -93,9 +104,11 @@ class Connection {
   bool active() const { return connection_ != nullptr; }
   xcb_connection_t* raw() const { return connection_; }
   WindowId root() const { return root_; }
+  // Whether this connection made the window: the program's own, its Qt windows' included.
+  bool ownWindow(WindowId window) const { return idMask_ != 0 && (window & ~idMask_) == idBase_; }
   std::uint32_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
   const DesktopBehaviour& behaviour() const { return behaviour_; }
-  // The root visual's format; nothing where it is not 32-bit true colour (a window then shows its
+  // The root visual's format; nothing where it is not true colour (a window then shows its
   // background colour alone).
   const std::optional<PixelFormat>& rootFormat() const { return rootFormat_; }
   // A 32-bit visual with an alpha channel, and a colormap for it; nothing where the server has none.
@@ -104,18 +117,23 @@ class Connection {
   // The crosshair pointer from the server's cursor font, made at its first use.
   std::uint32_t crosshairCursor();
 
-  // Keeps the window out of taskbars and pagers, above the others when asked. Window managers drop the
-  // property on unmap: write it before every map.
+  // Keeps the window out of taskbars and pagers and on every workspace, above the others when asked.
+  // Window managers drop the state on unmap: write it before every map.
   void writeWindowState(WindowId window, bool above) const;
   // Asks the window manager to keep a mapped window above the others.
   void requestAbove(WindowId window) const;
   void withdraw(WindowId window) const;
-  // Types an unmapped dialog so that openbox, which reads the buttons from the type alone, draws no
-  // minimise and maximise buttons; others go by the Motif hints and keep Qt's type.
-  void dropMinimiseAndMaximise(WindowId window) const;
+  // Types an unmapped dialog so that a manager that reads its buttons from the window type alone, and
+  // not from the Motif hints, draws no minimise and maximise buttons.
+  void typeAsToolbar(WindowId window) const;
+  // Whether the window manager lists the feature in _NET_SUPPORTED; asked again only after it changed.
+  bool supports(Atom feature) const;
+  // The event router's: a property of the root window changed.
+  void rootPropertyChanged(std::uint32_t property);
 
   // Waits for answers.
-  std::optional<Margins> frameExtents(WindowId window) const;
+  // The frame and actions, for an unmapped window; nothing from a manager that lists no such request.
+  std::optional<FrameAnswer> askFrame(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
   std::optional<bool> pointerGrabbedElsewhere() const;
   std::optional<Point> rootPosition(WindowId window) const;
@@ -129,16 +147,29 @@ class Connection {
   bool grabPointer(WindowId window) const;
   void ungrabPointer() const;
 
+  // The socket of the i3 session on this display (I3_SOCKET_PATH), as the window manager published it
+  // at the start; empty where there is none, or where it names no absolute path.
+  const std::string& i3SocketPath() const { return i3Socket_; }
+  // From here on the root window's children coming, going and moving, and its property changes, reach
+  // the connection too. True when Qt had not asked for the children's notices: then they are the
+  // program's alone. Asks once; later calls answer the same.
+  bool listenToRoot();
+
   void flush() const;
 
  private:
-  // The facts of desktop_behaviour.h; also keeps the window manager's name.
+  // The facts of desktop_behaviour.h; also keeps _NET_SUPPORTED.
   DesktopFacts readDesktop();
 
   xcb_connection_t* connection_ = nullptr;
   WindowId root_ = 0;
+  std::uint32_t idBase_ = 0;
+  std::uint32_t idMask_ = 0;
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
-  std::string windowManager_;  // its name, read once at the start
+  mutable std::vector<std::uint32_t> supported_;
+  mutable bool supportedChanged_ = false;
+  std::string i3Socket_;
+  std::optional<bool> rootChildrenOurs_;
   DesktopBehaviour behaviour_;
   std::optional<PixelFormat> rootFormat_;
   std::optional<PixelFormat> argbFormat_;

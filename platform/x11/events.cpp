@@ -32,7 +32,8 @@ void EventRouter::endHoldingPresses() {
   }
 }
 
-bool EventRouter::dispatch(const xcb_generic_event_t& event) {
+bool EventRouter::dispatch(const void* raw) {
+  const auto& event = *static_cast<const xcb_generic_event_t*>(raw);
   constexpr std::uint8_t kSentByClient = 0x80;
   switch (event.response_type & ~kSentByClient) {
     case XCB_BUTTON_PRESS: {
@@ -83,8 +84,11 @@ bool EventRouter::dispatch(const xcb_generic_event_t& event) {
     case XCB_GRAVITY_NOTIFY:
       // Each of these keeps the receiving window in the same place.
       return find(As<xcb_map_notify_event_t>(event).event) != nullptr;
-    case XCB_PROPERTY_NOTIFY:
-      return find(As<xcb_property_notify_event_t>(event).window) != nullptr;
+    case XCB_PROPERTY_NOTIFY: {
+      const auto& property = As<xcb_property_notify_event_t>(event);
+      if (property.window == connection_.root()) connection_.rootPropertyChanged(property.atom);
+      return find(property.window) != nullptr;
+    }
     case XCB_CLIENT_MESSAGE: {
       const auto& message = As<xcb_client_message_event_t>(event);
       WindowInput* input = find(message.window);

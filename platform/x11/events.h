@@ -9,9 +9,8 @@
 // - a managed window unmapped by someone else (the window manager minimising it)
 // - every other event about these windows is dropped: nothing needs their configure, map, expose or
 //   property notices
+// - the root window's property notices are passed on to the connection, and to Qt
 #pragma once
-
-#include <xcb/xcb.h>
 
 #include <unordered_map>
 #include <vector>
@@ -34,12 +33,13 @@ class WindowInput {
 
 class EventRouter {
  public:
-  explicit EventRouter(const Connection& connection) : connection_(connection) {}
+  explicit EventRouter(Connection& connection) : connection_(connection) {}
 
   void listen(WindowId window, WindowInput& input) { windows_[window] = &input; }
   void forget(WindowId window) { windows_.erase(window); }
-  // True when the event was about one of the windows: no one else needs it.
-  bool dispatch(const xcb_generic_event_t& event);
+  // `event` is an xcb_generic_event_t as the connection delivered it. True when it was about one of the
+  // windows: no one else needs it.
+  bool dispatch(const void* event);
   // How many button releases the windows have had: a move ends at the next.
   unsigned releases() const { return releases_; }
 
@@ -58,7 +58,7 @@ class EventRouter {
   };
   WindowInput* find(WindowId window) const;
 
-  const Connection& connection_;
+  Connection& connection_;
   std::unordered_map<WindowId, WindowInput*> windows_;
   unsigned releases_ = 0;
   bool holding_ = false;

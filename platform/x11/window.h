@@ -17,14 +17,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "platform/types.h"
 #include "platform/x11/connection.h"
 
 namespace zumbelo::platform::x11 {
 
 struct WindowOptions {
+  std::string instance = "zumbelo";  // WM_CLASS: the instance name and the class name
+  std::string className = "Zumbelo";
   std::string role;   // WM_WINDOW_ROLE: the program's name for the window
   std::string title;  // _NET_WM_NAME and WM_NAME
   bool overrideRedirect = false;
@@ -34,6 +39,9 @@ struct WindowOptions {
   bool crosshairCursor = false;
   std::span<const std::uint32_t> icon;  // the _NET_WM_ICON value: width, height, ARGB pixels, repeated
 };
+
+// The icon as _NET_WM_ICON lists it, at each of platform/common's kIconSizes: width, height, ARGB pixels.
+std::vector<std::uint32_t> IconProperty(const Picture& icon);
 
 class Window {
  public:
@@ -75,8 +83,7 @@ class Window {
   std::uint32_t eventMask_ = 0;
   bool transparentOutside_ = false;
   std::uint8_t depth_ = 0;
-  bool nativeOrder_ = true;
-  bool canShowPictures_ = false;
+  std::optional<PixelFormat> format_;  // none: the window shows its background colour alone
   Rect geometry_;
   bool mapped_ = false;
 };

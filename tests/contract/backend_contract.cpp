@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/controls.h"
@@ -43,12 +47,30 @@ class Events : public platform::WindowEvents {
 // 100 x 100 pixels at 15 twips a pixel, clear of the screen's edges and panels.
 constexpr TwipsRect kProbeRect{3000, 3000, 1500, 1500};
 
-std::unique_ptr<NativeWindow> Probe(platform::Platform& platform, Events& events) {
+std::unique_ptr<NativeWindow> Probe(platform::Platform& platform, Events& events,
+                                    const TwipsRect& design = kProbeRect, const std::string& name = "Probe") {
   WindowSpec props;
-  props.name = "Probe";
-  props.design = kProbeRect;
+  props.name = name;
+  props.design = design;
   props.unmanaged = true;
   return platform.createWindow(props, events);
+}
+
+// The rectangle in the screen's pixels.
+platform::Rect32 InPixels(platform::Platform& platform, const TwipsRect& r) {
+  const auto x = [&](double twips) {
+    return static_cast<std::int32_t>(std::lround(twips / platform.twipsPerPixelX()));
+  };
+  const auto y = [&](double twips) {
+    return static_cast<std::int32_t>(std::lround(twips / platform.twipsPerPixelY()));
+  };
+  return {x(r.left), y(r.top), x(r.left + double{r.width}), y(r.top + double{r.height})};
+}
+
+std::string Described(const std::optional<platform::Rect32>& r) {
+  if (!r) return "not shown";
+  return "shown at (" + std::to_string(r->left) + ", " + std::to_string(r->top) + ") to (" +
+         std::to_string(r->right) + ", " + std::to_string(r->bottom) + ")";
 }
 
 TEST_P(BackendContract, ATimerTicksOnlyWhileOnWithAnInterval) {
@@ -88,18 +110,22 @@ TEST_P(BackendContract, SettingTheSameIntervalKeepsTheCount) {
   EXPECT_TRUE(driver().runUntil([&] { return ticks > 0; }, kPatienceMs));
 }
 
-// Sleep delivers nothing; a tick that fell due meanwhile comes inside the next doEvents.
-TEST_P(BackendContract, ATickDueDuringASleepComesInsideTheNextPump) {
+// Sleep delivers nothing; ticks that fell due while the program slept or was busy come inside the next
+// doEvents, as one: a draw's timers never catch up in a burst.
+TEST_P(BackendContract, TicksMissedWhileBusyComeAsOneInsideTheNextPump) {
   Events events;
   const auto window = Probe(platform(), events);
   int ticks = 0;
   const std::unique_ptr<NativeTimer> timer = window->addTimer([&] { ++ticks; });
   timer->setInterval(10);
   timer->setEnabled(true);
-  platform().Sleep(50);
-  EXPECT_EQ(ticks, 0);
+  platform().Sleep(55);
+  EXPECT_EQ(ticks, 0) << "a sleep delivers nothing";
   platform().doEvents();
-  EXPECT_GE(ticks, 1);
+  EXPECT_EQ(ticks, 1) << "after a sleep of five intervals and a half";
+  driver().busy(55);
+  platform().doEvents();
+  EXPECT_EQ(ticks, 2) << "after five intervals and a half of work";
 }
 
 TEST_P(BackendContract, ATimerMayBeDestroyedFromItsOwnTick) {
@@ -177,6 +203,20 @@ TEST_P(BackendContract, AWindowMayBeDestroyedFromItsOwnPress) {
   EXPECT_EQ(events.presses, std::vector<std::int16_t>{2});
 }
 
+// Two presses waiting in the queue, the first destroys the window: the second is for no window any more.
+TEST_P(BackendContract, APressQueuedForAWindowThatAnEarlierPressDestroyedIsNotHeard) {
+  Events events;
+  std::unique_ptr<NativeWindow> window = Probe(platform(), events);
+  events.onPress = [&](std::int16_t) { window.reset(); };
+  window->show();
+  ASSERT_TRUE(driver().runUntil([&] { return driver().shownAt(*window, "Probe").has_value(); }, kPatienceMs));
+  driver().press(*window, kProbeRect, 2);
+  driver().press(*window, kProbeRect, 1);
+  EXPECT_TRUE(driver().runUntil([&] { return window == nullptr; }, kPatienceMs));
+  driver().runUntil([] { return false; }, 100);
+  EXPECT_EQ(events.presses, std::vector<std::int16_t>{2});
+}
+
 TEST_P(BackendContract, AWindowMayBeDestroyedFromItsOwnCloseRequest) {
   Events events;
   std::unique_ptr<NativeWindow> window = Probe(platform(), events);
@@ -249,6 +289,128 @@ TEST_P(BackendContract, TheDragSettingReadsBackWhatWasSet) {
   platform().SystemParametersInfoA(w::SPI_SETDRAGFULLWINDOWS, static_cast<std::uint32_t>(found), nullptr, 0);
   platform().SystemParametersInfoA(w::SPI_GETDRAGFULLWINDOWS, 0, &value, 0);
   EXPECT_EQ(value, found) << "put back as found";
+}
+
+// A window stands where the core puts it, in twips of the screen, and the desktop shows it there as
+// soon as it is shown: the scene's moves are what the user sees.
+TEST_P(BackendContract, AWindowIsShownWhereItsGeometryPutsIt) {
+  Events events;
+  const auto window = Probe(platform(), events, kProbeRect, "Placed");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FLOAT_EQ(window->innerWidth(), kProbeRect.width);
+  window->show();
+  EXPECT_TRUE(window->isVisible());
+  const auto shown = [&](const TwipsRect& where) {
+    return driver().runUntil(
+        [&] { return driver().shownAt(*window, "Placed") == std::optional(InPixels(platform(), where)); },
+        kPatienceMs);
+  };
+  EXPECT_TRUE(shown(kProbeRect)) << Described(driver().shownAt(*window, "Placed"));
+  constexpr TwipsRect kMoved{4500, 3300, 900, 600};
+  window->setGeometry(kMoved);
+  EXPECT_FLOAT_EQ(window->innerWidth(), kMoved.width);
+  EXPECT_TRUE(shown(kMoved)) << Described(driver().shownAt(*window, "Placed"));
+  window->hide();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(driver().runUntil([&] { return !driver().shownAt(*window, "Placed"); }, kPatienceMs));
+  // Moved while hidden, it shows where it was put.
+  window->setGeometry(kProbeRect);
+  window->show();
+  EXPECT_TRUE(shown(kProbeRect)) << Described(driver().shownAt(*window, "Placed"));
+}
+
+// The scene makes its windows topmost in place, shown at once (app/geometry.cpp): above every window.
+TEST_P(BackendContract, MadeTopmostInPlaceAWindowIsShownAboveAllOthers) {
+  namespace w = platform::win32_api;
+  Events events;
+  const auto below = Probe(platform(), events, {3300, 3300, 1500, 1500}, "Below");
+  const auto window = Probe(platform(), events, kProbeRect, "Topmost");
+  below->show();
+  ASSERT_TRUE(driver().runUntil([&] { return driver().aboveAllOthers(*below, "Below"); }, kPatienceMs));
+  EXPECT_NE(platform().SetWindowPos(window->handle(), w::HWND_TOPMOST, 0, 0, 0, 0,
+                                    w::SWP_NOMOVE | w::SWP_NOSIZE | w::SWP_SHOWWINDOW),
+            0);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(driver().runUntil(
+      [&] {
+        return driver().shownAt(*window, "Topmost") == std::optional(InPixels(platform(), kProbeRect)) &&
+               driver().aboveAllOthers(*window, "Topmost");
+      },
+      kPatienceMs))
+      << Described(driver().shownAt(*window, "Topmost"));
+}
+
+// The floor line is the sum of the two metrics: the bottom of what the panels leave free, in pixels.
+TEST_P(BackendContract, TheMetricsPutTheFloorOnTheScreen) {
+  namespace w = platform::win32_api;
+  const std::int32_t full = platform().GetSystemMetrics(w::SM_CYFULLSCREEN);
+  const std::int32_t caption = platform().GetSystemMetrics(w::SM_CYCAPTION);
+  EXPECT_GT(full, 0);
+  EXPECT_GT(caption, 0);
+  EXPECT_LE((full + caption) * double{platform().twipsPerPixelY()}, platform().screenHeight());
+}
+
+// A modal dialog's loop goes on delivering ticks, and keeps input from every other window until it ends.
+TEST_P(BackendContract, AModalDialogRunsTimersAndKeepsInputFromOtherWindows) {
+  Events events;
+  Events dialogEvents;
+  const auto other = Probe(platform(), events, kProbeRect, "Other");
+  WindowSpec props;
+  props.name = "Modal";
+  props.caption = "Zumbelo";
+  props.frame = platform::WindowFrame::FixedDialog;
+  props.design = {7500, 3000, 3000, 1500};
+  const auto dialog = platform().createWindow(props, dialogEvents);
+  other->show();
+  ASSERT_TRUE(driver().runUntil([&] { return driver().shownAt(*other, "Other").has_value(); }, kPatienceMs));
+  int ticks = 0;
+  bool shownModal = false;
+  const std::unique_ptr<NativeTimer> timer = other->addTimer([&] {
+    ++ticks;
+    if (ticks == 1) shownModal = dialog->isVisible() && driver().shownAt(*dialog, "Modal").has_value();
+    if (ticks == 1) driver().press(*other, kProbeRect, 2);
+    // Long enough for the press to have come and gone on a loaded desktop.
+    if (ticks == 30) dialog->endModal();
+  });
+  timer->setInterval(10);
+  timer->setEnabled(true);
+  dialog->showModal();
+  timer->setEnabled(false);
+  EXPECT_GE(ticks, 30);
+  EXPECT_TRUE(shownModal) << "the dialog is on the screen while its loop runs";
+  EXPECT_TRUE(events.presses.empty()) << "a press on another window while the dialog is open";
+  dialog->hide();
+  driver().press(*other, kProbeRect, 2);
+  EXPECT_TRUE(driver().runUntil([&] { return !events.presses.empty(); }, kPatienceMs))
+      << "input comes back once the dialog is closed";
+}
+
+// The sleeps of one handler keep the cadence they ask for: the work between them is not added to them.
+TEST_P(BackendContract, SleepsKeepTheirCadenceThroughTheWorkBetweenThem) {
+  const std::uint32_t start = platform().GetTickCount();
+  platform().doEvents();
+  for (int step = 0; step < 4; ++step) {
+    driver().busy(10);
+    platform().Sleep(30);
+  }
+  const std::uint32_t took = platform().GetTickCount() - start;
+  EXPECT_GE(took, 120u);
+  EXPECT_LT(took, 150u) << "four sleeps of 30 ms with 10 ms of work before each";
+}
+
+// No region takes the window's outline away, as on Windows: the whole window shows again.
+TEST_P(BackendContract, NoRegionTakesTheOutlineAway) {
+  Events events;
+  const auto window = Probe(platform(), events, kProbeRect, "Outlined");
+  window->show();
+  const auto bytes = RegionBytes({{8, 1, 25, 2}, {2, 4, 31, 57}});
+  const platform::XForm identity;
+  const platform::RegionHandle region =
+      platform().ExtCreateRegion(&identity, static_cast<std::uint32_t>(bytes.size()), bytes.data());
+  ASSERT_NE(platform().SetWindowRgn(window->handle(), region, 1), 0);
+  EXPECT_TRUE(driver().runUntil([&] { return driver().outlined(*window, "Outlined"); }, kPatienceMs));
+  EXPECT_NE(platform().SetWindowRgn(window->handle(), 0, 1), 0);
+  EXPECT_TRUE(driver().runUntil([&] { return !driver().outlined(*window, "Outlined"); }, kPatienceMs));
 }
 
 }  // namespace

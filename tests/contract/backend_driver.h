@@ -1,13 +1,17 @@
 // What the backend contract suite needs of a backend besides its platform interface: a clock to let
-// events come by, and a user's press or close. Each backend's tests give one (backend_contract.h).
+// events come by, a user's press or close delivered the way the desktop delivers them (queued, heard at
+// a later pump), and what the desktop itself says of a window. Each backend's tests give one
+// (backend_contract.h).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/platform.h"
@@ -30,6 +34,15 @@ class BackendDriver {
   // The desktop asks the shown window at `where` to close (its close box, a window manager's command),
   // delivered the same way.
   virtual void requestClose(platform::NativeWindow& window, const platform::TwipsRect& where) = 0;
+  // The program is busy for `ms` milliseconds of the backend's clock without pumping.
+  virtual void busy(int ms) = 0;
+
+  // What the desktop says of the window the program named `name` (WindowSpec::name), asked of the
+  // system, not of the backend: where it shows it in pixels (none while it is not on the screen),
+  // whether it is above every other window shown, and whether an outline cuts it.
+  virtual std::optional<platform::Rect32> shownAt(platform::NativeWindow& window, std::string_view name) = 0;
+  virtual bool aboveAllOthers(platform::NativeWindow& window, std::string_view name) = 0;
+  virtual bool outlined(platform::NativeWindow& window, std::string_view name) = 0;
 };
 
 // runUntil for a backend on a real clock: its events are pumped every 2 ms until done() holds or the
@@ -42,6 +55,13 @@ inline bool PumpUntil(platform::Platform& platform, const std::function<bool()>&
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+// busy for a backend on a real clock.
+inline void SpinFor(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+  }
 }
 
 struct BackendUnderTest {

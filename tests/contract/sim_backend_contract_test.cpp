@@ -1,4 +1,7 @@
 // The backend contract on the simulated desktop, whose clock moves only as the driver lets it.
+#include <algorithm>
+#include <cmath>
+
 #include "contract/backend_contract.h"
 #include "platform/sim/sim_platform.h"
 
@@ -17,7 +20,33 @@ class SimDriver final : public BackendDriver {
     sim_.pressWindow(window.handle(), button);
   }
   void requestClose(platform::NativeWindow& window, const platform::TwipsRect&) override {
-    sim_.closeWindow(window.handle());
+    sim_.queueCloseRequest(window.handle());
+  }
+  void busy(int ms) override { sim_.spend(static_cast<std::uint32_t>(ms)); }
+
+  std::optional<platform::Rect32> shownAt(platform::NativeWindow& window, std::string_view) override {
+    const auto& w = dynamic_cast<const platform::sim::SimWindow&>(window);
+    if (!w.isVisible()) return std::nullopt;
+    const auto x = [&](double twips) {
+      return static_cast<std::int32_t>(std::lround(twips / sim_.twipsPerPixelX()));
+    };
+    const auto y = [&](double twips) {
+      return static_cast<std::int32_t>(std::lround(twips / sim_.twipsPerPixelY()));
+    };
+    const platform::TwipsRect& r = w.rect();
+    return platform::Rect32{x(r.left), y(r.top), x(r.left + double{r.width}), y(r.top + double{r.height})};
+  }
+  // The simulated desktop stacks only what is topmost above the rest.
+  bool aboveAllOthers(platform::NativeWindow& window, std::string_view) override {
+    const auto& w = dynamic_cast<const platform::sim::SimWindow&>(window);
+    const auto topmostOther = [&](const platform::sim::SimWindow* other) {
+      return other != &w && other->isVisible() && other->topmost();
+    };
+    return w.isVisible() &&
+           (w.topmost() || std::none_of(sim_.windows().begin(), sim_.windows().end(), topmostOther));
+  }
+  bool outlined(platform::NativeWindow& window, std::string_view) override {
+    return !dynamic_cast<const platform::sim::SimWindow&>(window).region().empty();
   }
 
  private:

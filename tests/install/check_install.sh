@@ -30,6 +30,12 @@ done
 for key in "Name\[ja\]" "Comment" "Comment\[ja\]"; do
   grep -qE "^$key=.+" "$desktop" || fail "the desktop entry lacks $key"
 done
+# A keyboard user's way to the menu, from the launcher or a shortcut bound to it.
+action=$(sed -n '/^\[Desktop Action open-menu\]$/,/^\[/p' "$desktop")
+grep -qxF "Actions=open-menu;" "$desktop" || fail "the desktop entry offers no action"
+for line in "Name[ja]=メニューを開く" "Exec=zumbelo --menu"; do
+  grep -qxF "$line" <<<"$action" || fail "the desktop entry's menu action lacks $line"
+done
 
 # The icon theme: every size a desktop asks for, square, with a see-through ground and an opaque tablet.
 for size in 16 22 24 32 48 64 128 256; do
@@ -59,15 +65,25 @@ report=$(zcat "$man" | groff -man -ww -z -Tutf8 2>&1)
 [[ -z $report ]] || fail "groff: $report"
 lexgrog "$man" | grep -q "zumbelo - a fortune-slip charm" || fail "whatis cannot read the man page's NAME"
 
-# The package's documents.
+# The package's documents; the licence is MIT, in the copyright file and for software centres alike.
 [[ -f $usr/share/doc/zumbelo/copyright ]] || fail "no copyright file"
+grep -qx "License: Expat" "$usr/share/doc/zumbelo/copyright" || fail "the copyright file grants no MIT (Expat) licence"
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo names no MIT licence"
 gzip -t "$usr/share/doc/zumbelo/changelog.gz" || fail "the changelog is not gzip"
 
-# The autostart entry, on request: the same desktop entry in the XDG autostart folder.
-DESTDIR=$dest/autostart cmake --install "$build" --component autostart >/dev/null || fail "no autostart component"
-autostart=$(find "$dest/autostart" -path '*/xdg/autostart/*.desktop')
-[[ -n $autostart ]] || fail "the autostart component installs no entry"
-[[ -z $autostart ]] || report=$(desktop-file-validate "$autostart" 2>&1) || fail "autostart entry: $report"
+# The autostart entry, on request: the same desktop entry in the system's autostart folder, the one
+# sessions read, whatever the prefix, and nothing else.
+for prefix in /usr /usr/local /opt/zumbelo; do
+  into=$dest/autostart$prefix
+  DESTDIR=$into cmake --install "$build" --component autostart --prefix "$prefix" >/dev/null ||
+    { fail "no autostart component"; continue; }
+  installed=$(cd "$into" && find . -type f)
+  [[ $installed == "./etc/xdg/autostart/$app_id.desktop" ]] ||
+    fail "with the prefix $prefix the autostart component installs: ${installed:-nothing}"
+  autostart=$into/etc/xdg/autostart/$app_id.desktop
+  [[ ! -f $autostart ]] || cmp -s "$autostart" "$desktop" || fail "the autostart entry is not the desktop entry"
+  [[ ! -f $autostart ]] || report=$(desktop-file-validate "$autostart" 2>&1) || fail "autostart entry: $report"
+done
 
 [[ $failures -eq 0 ]] || exit 1
 echo "check_install: ok"

@@ -15,10 +15,9 @@
 #include <array>
 #include <vector>
 
-#include "platform/qt/dialog_window.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/scene_window.h"
+#include "platform/qt/qt_window.h"
 #include "support/region_bytes.h"
 
 namespace zumbelo::platform::qt {
@@ -90,20 +89,17 @@ void PressKeysInPopups(std::vector<Qt::Key> keys, std::function<void(QMenu&)> lo
 
 class Backend : public testing::Test {
  protected:
-  SceneWindow& window(const WindowSpec& props) {
-    auto w = std::make_unique<SceneWindow>(platform_, props, events_);
-    SceneWindow& made = *w;
+  QtWindow& window(const WindowSpec& props) {
+    auto w = std::make_unique<QtWindow>(platform_, props, events_);
+    QtWindow& made = *w;
     windows_.push_back(std::move(w));
     return made;
   }
-  DialogWindow& dialog(WindowSpec props) {
+  QtWindow& dialog(WindowSpec props) {
     props.frame = WindowFrame::FixedDialog;
-    auto w = std::make_unique<DialogWindow>(platform_, props, events_);
-    DialogWindow& made = *w;
-    windows_.push_back(std::move(w));
-    return made;
+    return window(props);
   }
-  static QRect Native(SceneWindow& w) {
+  static QRect Native(QtWindow& w) {
     const x11::Rect g = w.xWindow().geometry();
     return QRect(g.x, g.y, g.width, g.height);
   }
@@ -117,7 +113,7 @@ class Backend : public testing::Test {
 
   QtPlatform platform_;
   Recorder events_;
-  std::vector<std::unique_ptr<BackendWindow>> windows_;
+  std::vector<std::unique_ptr<QtWindow>> windows_;
 };
 
 TEST_F(Backend, ScreenIsMeasuredInTwipsOfItsLogicalDpi) {
@@ -136,7 +132,7 @@ TEST_F(Backend, ScreenIsMeasuredInTwipsOfItsLogicalDpi) {
 
 TEST_F(Backend, WindowsTakeTheirGeometryInTwips) {
   const double tpp = ExpectedTwipsPerPixel();
-  SceneWindow& w = window(Borderless({0, 0, 90, 90}));
+  QtWindow& w = window(Borderless({0, 0, 90, 90}));
   w.setGeometry({7432, 8325, 495, 915});
   const QRect expected(qRound(7432 / tpp), qRound(8325 / tpp), qRound(495 / tpp), qRound(915 / tpp));
   EXPECT_EQ(w.logicalGeometry(), expected);
@@ -150,7 +146,7 @@ TEST_F(Backend, WindowsTakeTheirGeometryInTwips) {
 // Every move is sent as it is asked for, a shown window's as a hidden one's: nothing is held back.
 TEST_F(Backend, MovesAreSentAsTheyAreAsked) {
   const double tpp = ExpectedTwipsPerPixel();
-  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
   w.setGeometry({1500, 1500, 300, 300});
   EXPECT_EQ(w.logicalGeometry().topLeft(), QPoint(qRound(1500 / tpp), qRound(1500 / tpp)));
   w.show();
@@ -163,12 +159,12 @@ TEST_F(Backend, MovesAreSentAsTheyAreAsked) {
 TEST_F(Backend, DisabledWindowsLetInputPassThrough) {
   WindowSpec props = Borderless({0, 0, 165, 165});
   props.enabled = false;
-  SceneWindow& w = window(props);
+  QtWindow& w = window(props);
   EXPECT_FALSE(w.takesInput());
 }
 
 TEST_F(Backend, TopmostShowsTheWindowAndAnswersOnlyTheOneCallItKnows) {
-  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
   constexpr std::uint32_t kFlags = win32_api::SWP_NOSIZE | win32_api::SWP_NOMOVE | win32_api::SWP_SHOWWINDOW;
   const NativeHandle handle = w.handle();
   EXPECT_EQ(platform_.SetWindowPos(handle, win32_api::HWND_TOPMOST, 0, 0, 0, 0, kFlags), 1);
@@ -181,7 +177,7 @@ TEST_F(Backend, TopmostShowsTheWindowAndAnswersOnlyTheOneCallItKnows) {
 }
 
 TEST_F(Backend, RegionsBecomeTheWindowMaskAndAreAlwaysConsumed) {
-  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
+  QtWindow& w = window(Borderless({0, 0, 495, 915}));
   const std::vector<std::byte> bytes = RegionBytes(kCharmOutline);
   const XForm identity;
   const RegionHandle region =
@@ -200,7 +196,7 @@ TEST_F(Backend, RegionsBecomeTheWindowMaskAndAreAlwaysConsumed) {
 }
 
 TEST_F(Backend, AnEmptyRegionHidesTheWholeWindow) {
-  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
   const std::vector<std::byte> bytes = RegionBytes({});
   const RegionHandle region =
       platform_.ExtCreateRegion(nullptr, static_cast<std::uint32_t>(bytes.size()), bytes.data());
@@ -217,7 +213,7 @@ TEST_F(Backend, TheDragSettingStartsOn) {
 }
 
 TEST_F(Backend, TextIsMeasuredInTheWindowsFont) {
-  SceneWindow& w = window(Borderless({0, 0, 630, 1680}));
+  QtWindow& w = window(Borderless({0, 0, 630, 1680}));
   const QFontMetrics metrics(w.font());
   const double tpp = ExpectedTwipsPerPixel();
   EXPECT_FLOAT_EQ(w.textWidth("あ"),
@@ -233,7 +229,7 @@ TEST_F(Backend, TextIsMeasuredInTheWindowsFont) {
 
 TEST_F(Backend, ALabelThatRunsPastTheBottomEdgeIsRaisedToKeepItsDescenders) {
   // 20 pixels high; the label starts 10 pixels down, so a 9 point line runs past the bottom edge.
-  SceneWindow& w = window(Borderless({0, 0, 630, 300}));
+  QtWindow& w = window(Borderless({0, 0, 630, 300}));
   w.setPicture(Blank(42, 20, {255, 255, 255}));
   LabelSpec props;
   props.name = "Label1";
@@ -258,7 +254,7 @@ TEST_F(Backend, ALabelThatRunsPastTheBottomEdgeIsRaisedToKeepItsDescenders) {
 }
 
 TEST_F(Backend, PrintedTextPersistsUntilCleared) {
-  SceneWindow& w = window(Borderless({0, 0, 630, 1680}));
+  QtWindow& w = window(Borderless({0, 0, 630, 1680}));
   const Picture paper = Blank(w.logicalGeometry().width(), w.logicalGeometry().height(), {255, 255, 255});
   w.setPicture(paper);
   const double tpp = ExpectedTwipsPerPixel();
@@ -286,7 +282,7 @@ TEST_F(Backend, PrintedTextPersistsUntilCleared) {
 }
 
 TEST_F(Backend, PictureIsDrawnUnscaledOverTheBackColour) {
-  SceneWindow& w = window(Borderless({0, 0, 300, 300}));
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
   w.setBackColor({0, 0, 255});
   const Picture small = Blank(4, 3, {255, 0, 0});
   w.setPicture(small);
@@ -300,7 +296,7 @@ TEST_F(Backend, PictureIsDrawnUnscaledOverTheBackColour) {
 // X numbers the buttons 1 left, 2 middle, 3 right, 4 and up for the wheel and the side buttons. The
 // core hears of a press once control is back in the event loop.
 TEST_F(Backend, MouseButtonsReachTheCoreAsTheirCodes) {
-  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
+  QtWindow& w = window(Borderless({0, 0, 495, 915}));
   for (const int button : {1, 3, 2, 8}) w.input().onButtonPress(button, {10, 10});
   EXPECT_TRUE(events_.presses.empty()) << "not from inside the event stream";
   Spin(10);
@@ -310,7 +306,7 @@ TEST_F(Backend, MouseButtonsReachTheCoreAsTheirCodes) {
 TEST_F(Backend, TheCloseBoxAsksTheCoreAndTheWindowStays) {
   WindowSpec props = Borderless({0, 0, 3945, 1125});
   props.caption = "バージョン情報";
-  DialogWindow& w = dialog(props);
+  QtWindow& w = dialog(props);
   w.show();
   w.widget().close();
   EXPECT_EQ(events_.closeRequests, 1);
@@ -320,7 +316,7 @@ TEST_F(Backend, TheCloseBoxAsksTheCoreAndTheWindowStays) {
 TEST_F(Backend, ModalShowReturnsAtEndModalAndTheWindowCanGoAtOnce) {
   WindowSpec props = Borderless({0, 0, 3945, 1125});
   props.centredOnScreen = true;
-  DialogWindow& w = dialog(props);
+  QtWindow& w = dialog(props);
   bool clicked = false;
   w.addButton({"Command1", "OK", {3075, 120, 795, 345}, true}, [&] {
     clicked = true;
@@ -345,7 +341,7 @@ TEST_F(Backend, ModalShowReturnsAtEndModalAndTheWindowCanGoAtOnce) {
 }
 
 TEST_F(Backend, EndModalOutsideAModalShowChangesNothing) {
-  DialogWindow& w = dialog(Borderless({0, 0, 3945, 1125}));
+  QtWindow& w = dialog(Borderless({0, 0, 3945, 1125}));
   w.endModal();
   QTimer::singleShot(20, [&w] { w.endModal(); });
   w.showModal();  // returns only at the second endModal
@@ -370,12 +366,12 @@ TEST_F(Backend, PopupMenuGivesThePickedItemEvenFromASubmenu) {
       EXPECT_TRUE(actions.size() == 3 && actions[1]->isSeparator());
     }
   });
-  const MenuItem* picked = platform_.popupMenu(root);
+  const MenuItem* picked = platform_.popupMenu(root, 0);
   ASSERT_NE(picked, nullptr);
   EXPECT_EQ(picked->qualifiedName(), "gogo(1)");
 
   PressKeysInPopups({Qt::Key_Escape}, [](QMenu&) {});
-  EXPECT_EQ(platform_.popupMenu(root), nullptr) << "dismissed";
+  EXPECT_EQ(platform_.popupMenu(root, 0), nullptr) << "dismissed";
 }
 
 TEST_F(Backend, TheMessageBoxHasOnlyOkAndNoIconAndStaysOnTop) {
@@ -396,7 +392,7 @@ TEST_F(Backend, TheMessageBoxHasOnlyOkAndNoIconAndStaysOnTop) {
 }
 
 TEST_F(Backend, TheMoveLoopWithTheButtonUpMovesNothing) {
-  SceneWindow& w = window(Borderless({0, 0, 495, 915}));
+  QtWindow& w = window(Borderless({0, 0, 495, 915}));
   EXPECT_EQ(platform_.ReleaseCapture(), 1);
   EXPECT_EQ(platform_.SendMessageA(w.handle(), win32_api::WM_NCLBUTTONDOWN, win32_api::HTCAPTION, 0), 0);
   EXPECT_EQ(w.logicalGeometry().topLeft(), QPoint(0, 0));

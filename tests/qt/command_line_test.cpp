@@ -110,6 +110,20 @@ TEST(CommandLine, QtStyleOverrideIsCheckedAsStyleIs) {
   EXPECT_EQ(ReadArgs({"--version"}, {{"QT_STYLE_OVERRIDE", "NoSuch"}}).err, "");
 }
 
+TEST(CommandLine, MenuAsksForTheMenuAndStillStartsTheProgram) {
+  const Read plain = ReadArgs({});
+  EXPECT_FALSE(plain.outcome.openMenu);
+  for (const auto& args : std::vector<std::vector<const char*>>{{"--menu"}, {"-display", ":3", "--menu"}}) {
+    const Read read = ReadArgs(args);
+    EXPECT_EQ(read.outcome.exitStatus, std::nullopt);
+    EXPECT_TRUE(read.outcome.openMenu);
+    EXPECT_EQ(read.err, "");
+  }
+  EXPECT_NE(ReadArgs({"--help"}).out.find("--menu"), std::string::npos);
+  // One dash is Qt's spelling, not this option's.
+  EXPECT_EQ(ReadArgs({"-menu"}).outcome.exitStatus, 2);
+}
+
 TEST(CommandLine, QtOptionsStartTheProgram) {
   const std::vector<std::vector<const char*>> cases = {
       {},

@@ -431,6 +431,45 @@ def no_fonts(program_path, artifacts, rng):
         expect(errors.count("\n") == 1 and "fonts-ipafont-gothic" in errors, f"the program said: {errors!r}")
 
 
+def odd_scales(program_path, artifacts, rng):
+    """A scale out of all reason, through the environment or through X resources any client may set,
+    is ignored with one line that names it: the charm stands at 100 % where it should, and a press
+    reaches it. A scale too large for the screen is lowered until the scene fits, also with one line."""
+    with Desktop(panel_height=PANEL) as d:
+        def start(env, resources):
+            subprocess.run(["xrdb", "-load", "-nocpp"], input=resources, text=True, env=d.env, check=True,
+                           timeout=PROMPTLY)
+            return Program(d, program_path, env=env, at_home=False)
+
+        cases = [({"QT_SCALE_FACTOR": v}, "", f"QT_SCALE_FACTOR='{v}'") for v in ("0", "nan", "1e9", "0.01", "-1", "40")]
+        cases += [({}, f"Xft.dpi: {v}\n", f"Xft.dpi {v}") for v in ("100000", "1", "960")]
+        cases += [({"QT_SCREEN_SCALE_FACTORS": "1;40"}, "", "QT_SCREEN_SCALE_FACTORS='1;40'")]
+        for env, resources, named in cases:
+            p = start(env, resources)
+            home = p.charm_home()
+            wait_for(f"{named}: the charm at {home}, 33 x 61",
+                     lambda: d.position(p.charm) == home and d.size(p.charm) == (33, 61), timeout=5,
+                     state=lambda: f"it is {d.size(p.charm)} at {d.position(p.charm)}")
+            p.open_menu()
+            d.xdotool("key", "Escape")
+            p.process.send_signal(signal.SIGTERM)
+            errors = ends_cleanly(p, named)
+            expect(errors.count("\n") == 1 and named in errors, f"{named}: the program said {errors!r}")
+
+        for env, resources, named in (({"QT_SCALE_FACTOR": "8"}, "", "800 %"),
+                                      ({}, "Xft.dpi: 768\n", "800 %")):
+            p = start(env, resources)
+            x, y = d.position(p.charm)
+            w, h = d.size(p.charm)
+            fx, fy, fw, fh = d.workarea()
+            expect(fx <= x and x + w <= fx + fw and fy <= y and y + h <= fy + fh,
+                   f"{named}: the charm ({w} x {h} at {(x, y)}) is not within the free area {d.workarea()}")
+            expect(h > 3 * 61, f"{named}: the charm is {w} x {h}, no larger than at 300 %")
+            p.process.send_signal(signal.SIGTERM)
+            errors = ends_cleanly(p, named)
+            expect(errors.count("\n") == 1 and named in errors, f"{named}: the program said {errors!r}")
+
+
 def closed_streams(program_path, artifacts, rng):
     """Started with its standard streams closed, as some launchers start programs, the program runs as
     with them open: the line it has to say (here: no Japanese font) goes nowhere, and a quit signal still
@@ -589,8 +628,8 @@ def small_address_space(program_path, artifacts, rng):
         errors = process.stderr.read().decode(errors="replace")
         expect(returned == 1, f"{what}: the program ended with {returned}: {errors!r}")
         last = errors.splitlines()[-1] if errors else ""
-        expect(last == "zumbelo: starting Qt's event loop (its accessibility bridge, on the session bus) did not "
-               "end within 10 seconds; ending", f"{what}: the program said {errors!r}")
+        expect(last == "zumbelo: starting Qt's accessibility bridge (on the session bus) did not end within 10 "
+               "seconds; ending", f"{what}: the program said {errors!r}")
 
 
 def raw_environment(program_path, artifacts, rng):
@@ -632,6 +671,7 @@ SCENARIOS = {
     "few_descriptors": few_descriptors,
     "stuck_shutdown": stuck_shutdown,
     "no_fonts": no_fonts,
+    "odd_scales": odd_scales,
     "closed_streams": closed_streams,
     "unusable_displays": unusable_displays,
     "looping_inputs": looping_inputs,

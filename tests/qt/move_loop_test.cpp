@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/scene_window.h"
+#include "platform/qt/qt_window.h"
 
 namespace zumbelo::platform::qt {
 namespace {
@@ -48,11 +48,11 @@ class MoveLoop : public testing::Test {
 };
 
 TEST_F(MoveLoop, AWindowDestroyedDuringTheMoveEndsItAndReportsNoMove) {
-  auto window = std::make_unique<SceneWindow>(platform_, Charm(), events_);
+  auto window = std::make_unique<QtWindow>(platform_, Charm(), events_);
   pressLeft();
   QTimer::singleShot(50,
                      [&] { window.reset(); });  // the program let the window go from an event the loop ran
-  SceneWindow& moved = *window;
+  QtWindow& moved = *window;
   const std::optional<SystemMove> move = RunMoveLoop(moved, platform_.x11(), platform_.router());
   EXPECT_EQ(window, nullptr);
   EXPECT_FALSE(move.has_value());
@@ -62,7 +62,7 @@ TEST_F(MoveLoop, AWindowDestroyedDuringTheMoveEndsItAndReportsNoMove) {
 TEST_F(MoveLoop, KeepsThePointersOffsetAtThePressHoweverLateTheMoveBegins) {
   // The press is handled once the pointer has already gone 30 pixels right and 20 down: the window
   // follows it from where it was pressed, so it has come that far too.
-  SceneWindow window(platform_, Charm(), events_);
+  QtWindow window(platform_, Charm(), events_);
   pressLeft();
   const QPoint pressedAt = window.logicalGeometry().topLeft() + QPoint(10, 10);
   QCursor::setPos(pressedAt + QPoint(30, 20));

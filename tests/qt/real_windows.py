@@ -14,7 +14,10 @@ import sys
 import time
 import traceback
 
+from Xlib import X
+
 import wayland_sessions
+from Xlib import Xatom
 from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
                       in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
 
@@ -423,6 +426,52 @@ def second_instance(program_path, artifacts):
         p.terminate()
 
 
+def window_class(program_path, artifacts):
+    """Every window of the program, its menus and dialog among them, gives the window manager one class
+    pair, "Zumbelo" the class; -name sets the instance name of them all."""
+    for args, instance in (((), "zumbelo"), (("-name", "pocket"), "pocket")):
+        with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+            p = Program(d, program_path, args=args)
+
+            def classes():
+                """WM_CLASS of each window the program made, found by its process, named by role."""
+                found = {}
+                def walk(window):
+                    for child in window.query_tree().children:
+                        pid = d.property(child, "_NET_WM_PID")
+                        wm_class = child.get_wm_class()
+                        if pid is not None and pid[0] == p.process.pid and wm_class is not None:
+                            role = d.property(child, "WM_WINDOW_ROLE")
+                            title = d.property(child, "_NET_WM_NAME")
+                            name = role.decode() if role else title.decode() if title else f"window {child.id:#x}"
+                            found[name + ("" if name not in found else f" {child.id:#x}")] = tuple(wm_class)
+                        walk(child)
+                walk(d.root)
+                return found
+
+            p.open_menu()
+            p.keys("Down", "Right")
+            wait_for("the submenu", lambda: len(d.popups()) == 2)
+            with_menus = classes()
+            p.keys("Escape", "Escape")
+            wait_for("the menu to close", lambda: not d.popups())
+            p.open_menu()
+            p.keys("Down", "Down", "Return")
+            with_dialog = wait_for("the version dialog", lambda: "frm_Version" in classes() and classes())
+            p.keys("Return")
+            wait_for("the dialog to close", lambda: "frm_Version" not in classes())
+            # The sparks' windows are made at their first burst.
+            p.pick_category()
+            with_sparks = wait_for("the sparks", lambda: "Dots(1)" in classes() and classes(), timeout=30)
+            for role in ("frmHand", "frmDish", "frmBean", "Beans(1)", "Dots(1)", "frm_Version"):
+                expect(role in {**with_menus, **with_dialog, **with_sparks}, f"no window {role} was seen")
+            menus = [name for name in with_menus if name.startswith("Zumbelo")]
+            expect(len(menus) == 2, f"the two menus are not among {sorted(with_menus)}")
+            for name, wm_class in {**with_menus, **with_dialog, **with_sparks}.items():
+                expect(wm_class == (instance, "Zumbelo"), f"{name} has the class {wm_class}, not {(instance, 'Zumbelo')}")
+            p.terminate()
+
+
 def platform_choice(program_path, artifacts):
     """A session or command line that asks Qt for Wayland still gets the program on X11, told once why;
     with no X display at all the program ends with status 1 and one line."""
@@ -467,18 +516,50 @@ def colours(desktop, window):
     return {rows[py][px] for (px, py) in desktop.shape_pixels(window) if px < w and py < h}
 
 
-def scaled(program_path, artifacts, xft_dpi, qt_scale):
-    """On a scaled screen (Xft.dpi, or QT_SCALE_FACTOR) the whole scene grows by the same factor:
-    the charm and the slip keep their proportions and place, the charm's picture stays crisp (only its
-    own colours, no blend of two), the slip's text stays inside it and the slip rests on the floor."""
+def nearest_scaled(rows, factor, w, h):
+    """The picture `rows` at the factor as the program scales it: each device pixel shows the pixel
+    under its centre."""
+    pick = lambda v, size: min(size - 1, int((v + 0.5) / factor))
+    return [[rows[pick(y, len(rows))][pick(x, len(rows[0]))] for x in range(w)] for y in range(h)]
+
+
+def scaled_outline(rects, factor):
+    """The device pixels of an outline at the factor: those whose centre lies in it."""
+    inside = pixel_set(rects)
+    right = max(r for (l, t, r, b) in rects)
+    bottom = max(b for (l, t, r, b) in rects)
+    return {(x, y) for y in range(round(bottom * factor) + 1) for x in range(round(right * factor) + 1)
+            if (int((x + 0.5) / factor), int((y + 0.5) / factor)) in inside}
+
+
+def start_settings_manager(desktop, dpi):
+    """An XSETTINGS manager that gives the desktop's DPI, as a desktop's settings daemon does."""
+    conf = os.path.join(desktop.runtime_dir, "xsettingsd.conf")
+    with open(conf, "w") as out:
+        out.write(f"Xft/DPI {round(dpi * 1024)}\n")
+    desktop.start(["xsettingsd", "-c", conf])
+    selection = desktop.atom("_XSETTINGS_S0")
+    wait_for("the settings manager", lambda: desktop.x.get_selection_owner(selection) != X.NONE)
+
+
+def scaled(program_path, artifacts, dpi, qt_scale, way="resources"):
+    """On a scaled screen (the DPI through X resources or a settings manager, or QT_SCALE_FACTOR) the
+    whole scene grows or shrinks by the same factor: the charm and the slip keep their proportions and
+    place, the charm's outline and its picture are its own at that scale, nearest-neighbour (only its own
+    colours, no blend of two, nothing cut off), the slip's text stays inside it and the slip rests on the
+    floor."""
     with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:  # the picture at 100 %, to compare with
         p = Program(d, program_path)
         palette = colours(d, p.charm)
+        full = d.pixels(*d.position(p.charm), 33, 61)
         p.terminate()
-    factor = qt_scale * xft_dpi / 96
+    factor = qt_scale * dpi / 96
     with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
-        subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {xft_dpi}\n", text=True, env=d.env, check=True,
-                       timeout=TIMEOUT)
+        if way == "settings":
+            start_settings_manager(d, dpi)
+        elif dpi != 96:
+            subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True, env=d.env, check=True,
+                           timeout=TIMEOUT)
         p = Program(d, program_path, env={"QT_SCALE_FACTOR": str(qt_scale)}, at_home=False)
         time.sleep(0.5)
         near = lambda actual, expected, what: expect(abs(actual - expected) <= 1.5,
@@ -492,8 +573,15 @@ def scaled(program_path, artifacts, xft_dpi, qt_scale):
         # Three charm heights above the floor, as at 100 %, within the rounding of each.
         expect(abs(y - (floor - 3 * h)) <= 3, f"the charm's top is {y}, the floor {floor}")
         d.screenshot(os.path.join(artifacts, "charm.png"), crop=(x - 4, y - 4, w + 8, h + 8), scale=4)
+        outline = d.shape_pixels(p.charm)
+        expect(outline == scaled_outline(CHARM_OUTLINE, factor),
+               f"the charm's X shape is not its outline at {factor:.3f}")
         blends = colours(d, p.charm) - palette
         expect(not blends, f"{len(blends)} colours of the scaled charm are not in its picture: {sorted(blends)[:5]}")
+        rows = d.pixels(x, y, w, h)
+        want = nearest_scaled(full, factor, w, h)
+        odd = sorted((px, py) for (px, py) in outline if rows[py][px] != want[py][px])
+        expect(not odd, f"{len(odd)} pixels of the charm are not its picture at {factor:.3f}, as {odd[:4]}")
         expect(d.shown_roles() == {"frmHand"}, f"windows on the screen: {d.shown_roles()}")
 
         p.pick_category()
@@ -502,7 +590,8 @@ def scaled(program_path, artifacts, xft_dpi, qt_scale):
         near(sw, 42 * factor, "the slip's width")
         near(sh, 112 * factor, "the slip's height")
         wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
-                 abs(d.position(slip_window)[1] + sh - floor) <= 1, timeout=30)
+                 d.position(slip_window)[1] + sh == floor, timeout=30,
+                 state=lambda: f"the slip's bottom at {d.position(slip_window)[1] + sh}, the floor at {floor}")
         time.sleep(0.3)
         sx, sy = d.position(slip_window)
         d.screenshot(os.path.join(artifacts, "slip.png"), crop=(sx - 4, sy - 4, sw + 8, sh + 8), scale=3)
@@ -517,6 +606,41 @@ def scaled(program_path, artifacts, xft_dpi, qt_scale):
             expect(abs(centre - sw / 2) <= 2 * factor, f"the result's centre is at {centre} of {sw}")
         title = [col for row in rows[round(4 * factor):round(20 * factor)] for col, rgb in enumerate(row[2:-2]) if dark(rgb)]
         expect(title, "no title on the slip")
+        p.terminate()
+
+
+def few_colours(program_path, artifacts, depth):
+    """On a screen of 15 or 16 bits the scene shows its pictures as on 24 bits, each colour to the
+    screen's own precision: the charm's picture where it stands, and after a draw the slip's result."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        full = d.pixels(*d.position(p.charm), 33, 61)
+        p.terminate()
+    green_bits = 6 if depth == 16 else 5
+    widen = lambda v, bits: (v << (8 - bits)) | (v >> (2 * bits - 8))
+    reduced = lambda rgb: (widen(rgb[0] >> 3, 5), widen(rgb[1] >> (8 - green_bits), green_bits),
+                           widen(rgb[2] >> 3, 5))
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL, depth=depth) as d:
+        p = Program(d, program_path)
+        time.sleep(0.3)
+        x, y = d.position(p.charm)
+        d.screenshot(os.path.join(artifacts, "charm.png"), crop=(x - 4, y - 4, 41, 69), scale=8)
+        rows = d.pixels(x, y, 33, 61)
+        odd = sorted((px, py) for (px, py) in pixel_set(CHARM_OUTLINE) if rows[py][px] != reduced(full[py][px]))
+        expect(not odd, f"{len(odd)} pixels of the charm are not its picture at {depth} bits, as "
+                        f"{[(at, rows[at[1]][at[0]]) for at in odd[:3]]}")
+        p.pick_category()
+        slip_window = d.window_named("frmDish")
+        floor_px = to_pixels(floor_line(d))
+        wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
+                 d.position(slip_window)[1] + 112 == floor_px, timeout=30)
+        time.sleep(0.3)
+        sx, sy = d.position(slip_window)
+        slip = d.pixels(sx, sy, min(42, SCREEN[0] - sx), 112)
+        expect(sum(dark(px) for row in slip[32:110] for px in row) > 10, "no result shows on the slip")
+        paper = [px for row in slip[32:110] for px in row]
+        expect(sum(not dark(px, 200) for px in paper) > len(paper) / 2, "the slip's paper is not white")
+        d.screenshot(os.path.join(artifacts, "slip.png"), crop=(sx - 4, sy - 4, 50, 120), scale=4)
         p.terminate()
 
 
@@ -806,6 +930,66 @@ def sway_scene_and_draw(program_path, artifacts):
         p.terminate()
 
 
+# Window managers that publish no work area, each as it comes.
+
+def draw_onto_the_floor(desktop, program, what):
+    """A draw picked with the mouse ends with the slip at rest on the floor of the free area."""
+    slip_window = desktop.window_named("frmDish")
+    program.pick_with_the_mouse()
+    floor_px = to_pixels(floor_line(desktop))
+    wait_for(f"the slip on the floor at {floor_px} {what}", slip_risen(desktop, slip_window), timeout=30,
+             state=lambda: f"the slip {'shown' if desktop.viewable(slip_window) else 'hidden'} at "
+                           f"{desktop.position(slip_window)}, the free area {desktop.workarea()}")
+    wait_for("the sparks to go out", lambda: desktop.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+
+
+def floor_without_a_work_area(program_path, artifacts):
+    """Under a window manager that publishes no work area, the charm starts above the bar (i3's) or the
+    dock (a panel's strut) and the slip rests on it; where the dock goes, comes back and grows, the next
+    draw follows it."""
+    with Desktop(WINDOW_MANAGER) as d:
+        expect(d.property(d.root, "_NET_WORKAREA") is None, f"{WINDOW_MANAGER} publishes a work area")
+        if WINDOW_MANAGER != "i3":
+            d.panel = d.make_panel(24)  # as a bar's
+        floor = floor_line(d)
+        expect(floor < SCREEN[1] * TWIPS_PER_PIXEL, f"nothing reserves space at the bottom: {d.workarea()}")
+        p = Program(d, program_path)  # at home: three charms above the bar
+        d.screenshot(os.path.join(artifacts, "desktop.png"))
+        draw_onto_the_floor(d, p, "of the bar")
+        if d.panel is not None:
+            d.panel.unmap()
+            d.x.sync()
+            wait_for("the dock to go", lambda: not d.viewable(d.panel))
+            draw_onto_the_floor(d, p, "of the whole screen, the dock gone")
+            d.panel.map()
+            d.x.sync()
+            wait_for("the dock to come back", lambda: d.viewable(d.panel))
+            # It grows: its strut first, then its window, as a panel resizes itself.
+            d.panel.change_property(d.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                                    [0, 0, 0, PANEL, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1])
+            d.panel.configure(y=SCREEN[1] - PANEL, height=PANEL)
+            d.x.sync()
+            wait_for("the dock to grow", lambda: d.size(d.panel)[1] == PANEL)
+            draw_onto_the_floor(d, p, "of the grown dock")
+        d.screenshot(os.path.join(artifacts, "after-the-draws.png"))
+        p.terminate()
+
+
+def every_workspace(program_path, artifacts):
+    """The charm shows on every workspace: on the second one, and on the first again."""
+    with Desktop(WINDOW_MANAGER) as d:
+        p = Program(d, program_path)
+        home = d.position(p.charm)
+        for desktop in (1, 0):
+            d.xdotool("set_desktop", desktop)
+            wait_for(f"workspace {desktop + 1}",
+                     lambda: list(d.property(d.root, "_NET_CURRENT_DESKTOP") or []) == [desktop])
+            time.sleep(0.3)
+            expect(d.viewable(p.charm), f"the charm is not on workspace {desktop + 1}")
+            expect(charm_picture_shows(d, home), f"the charm's picture is not on workspace {desktop + 1}")
+        p.terminate()
+
+
 SCENARIOS = {
     "scene": scene,
     "menu": menu,
@@ -816,20 +1000,29 @@ SCENARIOS = {
     "slip_titles": slip_titles,
     "click_before_the_window_manager_moves": click_before_the_window_manager_moves,
     "second_instance": second_instance,
+    "window_class": window_class,
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
+    "screen_of_15_bits": lambda program, artifacts: few_colours(program, artifacts, 15),
+    "screen_of_16_bits": lambda program, artifacts: few_colours(program, artifacts, 16),
     "two_monitors_of_two_scales": lambda program, artifacts: two_monitors(program, artifacts, scale=2),
     "compositor": compositor,
     "gnome_shell_drag_then_draw": gnome_shell_drag_then_draw,
     "kwin_move_and_draw": kwin_move_and_draw,
     "sway_scene_and_draw": sway_scene_and_draw,
+    "floor_without_a_work_area": floor_without_a_work_area,
+    "every_workspace": every_workspace,
 }
 for _percent in (125, 150, 200):
     SCENARIOS[f"scale_{_percent}_xft_dpi"] = \
         lambda program, artifacts, p=_percent: scaled(program, artifacts, 96 * p // 100, 1)
     SCENARIOS[f"scale_{_percent}_qt_scale_factor"] = \
         lambda program, artifacts, p=_percent: scaled(program, artifacts, 96, p / 100)
+# Below 100 %, as a settings manager gives it (Enlightenment's) and as X resources do.
+SCENARIOS["dpi_75_settings_manager"] = lambda program, artifacts: scaled(program, artifacts, 75, 1, "settings")
+SCENARIOS["dpi_75_xft_dpi"] = lambda program, artifacts: scaled(program, artifacts, 75, 1)
+SCENARIOS["scale_75_qt_scale_factor"] = lambda program, artifacts: scaled(program, artifacts, 96, 0.78125)
 
 if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]

@@ -1,8 +1,7 @@
 // The backend contract on the Windows API. A press is a button message posted to the window, as the
-// system queues one for the window under the pointer.
+// system queues one for the window under the pointer; what the desktop shows is asked of the system.
 #include "platform/win32/windows_headers.h"
 // The interface first, then <windows.h>: windows_headers.h must come before any other include.
-
 
 #include "contract/backend_contract.h"
 #include "platform/win32/win32_platform.h"
@@ -23,6 +22,26 @@ class Win32Driver final : public BackendDriver {
   }
   void requestClose(platform::NativeWindow& window, const platform::TwipsRect&) override {
     PostMessageW(reinterpret_cast<HWND>(window.handle()), WM_CLOSE, 0, 0);
+  }
+  void busy(int ms) override { SpinFor(ms); }
+
+  std::optional<platform::Rect32> shownAt(platform::NativeWindow& window, std::string_view) override {
+    const HWND hwnd = reinterpret_cast<HWND>(window.handle());
+    RECT r;
+    if (!IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r)) return std::nullopt;
+    return platform::Rect32{r.left, r.top, r.right, r.bottom};
+  }
+  // The first window shown in the system's order from the top.
+  bool aboveAllOthers(platform::NativeWindow& window, std::string_view) override {
+    HWND top = GetTopWindow(nullptr);
+    while (top != nullptr && !IsWindowVisible(top)) top = GetWindow(top, GW_HWNDNEXT);
+    return top == reinterpret_cast<HWND>(window.handle());
+  }
+  bool outlined(platform::NativeWindow& window, std::string_view) override {
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(reinterpret_cast<HWND>(window.handle()), region);
+    DeleteObject(region);
+    return kind != ERROR;
   }
 
  private:
