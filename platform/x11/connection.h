@@ -129,7 +129,7 @@ class Connection {
   void rootPropertyChanged(std::uint32_t property);
 
   // Waits for answers.
-  // The frame and actions, for an unmapped window; nothing from a manager that lists no such request.
+  // The frame and actions, for an unmapped window; nothing where no manager answers.
   std::optional<FrameAnswer> askFrame(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
   std::optional<bool> pointerGrabbedElsewhere() const;
@@ -155,6 +155,7 @@ class Connection {
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
   mutable std::vector<std::uint32_t> supported_;
   mutable bool supportedChanged_ = false;
+  bool managerPresent_ = false;
   DesktopBehaviour behaviour_;
   std::optional<PixelFormat> rootFormat_;
   std::optional<PixelFormat> argbFormat_;
