@@ -20,6 +20,16 @@ enum class WindowFrame {
   FixedDialog,  // caption with a close box, fixed border, no minimise or maximise box
 };
 
+// What assistive technology (a screen reader, switch or voice access) is shown of a window.
+enum class AccessibleRole {
+  None,  // out of the accessibility tree
+  // In the tree while it shows, with its name and description; its one action, the default, is a press
+  // (WindowEvents::onDefaultAction).
+  PushButton,
+  // In the tree only while it shows what announce() last told it, which is spoken as it is told.
+  Notification,
+};
+
 // No window of the program has a taskbar entry: backends keep every window out of the taskbar.
 struct WindowSpec {
   std::string name;     // the program's name for the window, e.g. "frmHand" or "Dots(3)"
@@ -34,6 +44,9 @@ struct WindowSpec {
   TwipsRect design;               // initial position and size (for a dialog: its client area)
   FontSpec font;                  // the window's font: printed text and measurements use it
   const Picture* icon = nullptr;  // window icon (dialogs)
+  AccessibleRole accessibleRole = AccessibleRole::None;
+  std::string accessibleName;         // UTF-8
+  std::string accessibleDescription;  // UTF-8
 };
 
 struct LabelSpec {
@@ -64,6 +77,7 @@ struct ButtonSpec {
   std::string caption;
   TwipsRect rect;
   bool isDefault = false;  // Enter presses it
+  bool isCancel = false;   // Escape presses it
 };
 
 class NativeLabel {
@@ -95,6 +109,8 @@ class WindowEvents {
   virtual void onCloseRequest() = 0;
   // The system's move loop moved the window by this many pixels.
   virtual void onMovedBySystem(int dxPixels, int dyPixels) = 0;
+  // Assistive technology asks for the default action of an accessible push button (AccessibleRole).
+  virtual void onDefaultAction() {}
 };
 
 // A loaded window. Destroying the object destroys the window. A window may be destroyed from inside
@@ -132,6 +148,11 @@ class NativeWindow {
   virtual void addButton(const ButtonSpec& props, std::function<void()> onClick) = 0;
   // A timer of this window (NativeTimer).
   virtual std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) = 0;
+
+  // A notification window (AccessibleRole) that shows now says `text`: assistive technology takes it as
+  // the window's name and announces it. Hidden, the window leaves the accessibility tree until it is
+  // told again.
+  virtual void announce(std::string_view text) = 0;
 };
 
 // What the program tells the backend's event loop.
@@ -140,6 +161,8 @@ class ApplicationEvents {
   virtual ~ApplicationEvents() = default;
   virtual void onStart() = 0;        // load the startup window
   virtual void onQuitRequest() = 0;  // the desktop or a signal asks the program to end
+  // Someone without a mouse asks for the menu: another start of the program with its menu option.
+  virtual void onMenuRequest() {}
 };
 
 class Toolkit {
@@ -159,8 +182,10 @@ class Toolkit {
   // and returns without waiting for more.
   virtual void doEvents() = 0;
 
-  // Shows the menu at the mouse pointer; gives the item picked, or nullptr when dismissed.
-  virtual const MenuItem* popupMenu(const MenuItem& root) = 0;
+  // Shows the menu at the mouse pointer, or, given a window (`beside`), beside that window with the
+  // keyboard focus on its first item. Gives the item picked, whether clicked, chosen with the keyboard or
+  // activated by assistive technology, or nullptr when dismissed.
+  virtual const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) = 0;
   // Modal, an OK button only, no icon.
   virtual void messageBox(std::string_view text, std::string_view title) = 0;
   // Ends the process at once; no further handler runs.

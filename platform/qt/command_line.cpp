@@ -47,12 +47,14 @@ std::string Listed(const std::vector<std::string>& names) {
 }
 
 void PrintHelp(std::ostream& out) {
-  out << "Usage: " << kName << " [--help | --version] [QT_OPTION...]\n"
+  out << "Usage: " << kName << " [--help | --version | --menu] [QT_OPTION...]\n"
       << "A fortune-slip charm for the desktop: a small wooden tablet stands above the taskbar.\n"
       << "Press it with the right mouse button and pick what to divine; drag it with the left one.\n"
       << "\n"
       << "  --help               show this help and exit\n"
       << "  --version            show the version and exit\n"
+      << "  --menu               open the menu of the Zumbelo running on this display (starting one if\n"
+      << "                       none runs) beside its charm, for the arrow keys, Return and Escape\n"
       << "\n"
       << "The Qt options it passes on:\n"
       << "  -display DISPLAY     the X display to run on, instead of DISPLAY\n"
@@ -73,8 +75,13 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> argv, std::strin
     err << kName << ": " << message << " (try '" << kName << " --help')\n";
     return CommandLineOutcome{kUsageError};
   };
+  CommandLineOutcome start;
   for (std::size_t i = 1; i < argv.size() && argv[i] != nullptr; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--menu") {
+      start.openMenu = true;
+      continue;
+    }
     if (arg == "--help") {
       PrintHelp(out);
       return {0};
@@ -101,7 +108,7 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> argv, std::strin
     if (arg.starts_with("-")) return fail("unknown option " + Echoed(arg));
     return fail("unexpected argument " + Echoed(arg));
   }
-  return {};
+  return start;
 }
 
 }  // namespace zumbelo::platform::qt

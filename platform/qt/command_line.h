@@ -3,6 +3,8 @@
 // Implemented:
 // - --help and --version print to the output stream; the program then ends with status 0 (main turns a
 //   failed write of them into status 1)
+// - --menu asks for the menu from the keyboard: of the Zumbelo running on the display, or of the one
+//   it starts
 // - the Qt options it passes on, with one or two dashes: -display NAME, -style NAME (one of the styles
 //   installed), -platform NAME, -platformtheme NAME, -session ID (a session manager's restart),
 //   -name NAME and -reverse; Qt itself reads them. Qt's other options (debugging aids, plugin paths,
@@ -23,6 +25,7 @@ namespace zumbelo::platform::qt {
 // What main does after reading the command line: run the program, or end at once with the status.
 struct CommandLineOutcome {
   std::optional<int> exitStatus;  // empty: start the program
+  bool openMenu = false;          // --menu
 };
 
 // Reads argv (argv[0] is the program's path); prints the help, the version or an error. `styles` are the

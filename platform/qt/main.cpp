@@ -37,7 +37,7 @@ int Run(int argc, char** argv) {
                                            ZUMBELO_VERSION, InstalledStyles(), std::cout, std::cerr);
   if (outcome.exitStatus) return zumbelo::platform::StatusAfterOutput("zumbelo", *outcome.exitStatus);
   qt::ChooseX11Platform(argc, argv);
-  const zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv));
+  zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
   qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
   // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
@@ -47,6 +47,8 @@ int Run(int argc, char** argv) {
   qt::PrepareApplication();
   QApplication application(argc, argv);
   qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance), &zumbelo::ProgramIcon());
+  platform.listenForMenuRequests(
+      claim.requestsDescriptor(), [&claim] { return claim.takeMenuRequest(); }, outcome.openMenu);
   zumbelo::Program program(platform);
   return platform.run(program);
 }

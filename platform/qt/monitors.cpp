@@ -2,14 +2,17 @@
 
 #include <QGuiApplication>
 
-#include "platform/qt/session_free_area.h"
-
 namespace zumbelo::platform::qt {
 
 ScreenMetrics SceneMonitor::screen() const {
   ScreenMetrics metrics = ScreenMetricsOf(monitor_ ? monitor_.data() : QGuiApplication::primaryScreen());
-  // A session that tells X nothing of its panels may say it itself.
-  if (const auto free = FreeAreaOf(metrics.geometry, sessionFreeAreas_)) metrics.available = *free;
+  if (!freeArea_) return metrics;
+  // Qt keeps a monitor's corner where X has it and divides the rest by the monitor's scale.
+  const QPoint corner = metrics.geometry.topLeft();
+  const QRect native(corner, metrics.geometry.size() * metrics.scale);
+  if (const auto free = freeArea_(native))
+    metrics.available =
+        QRect((free->topLeft() - corner) / metrics.scale + corner, free->size() / metrics.scale);
   return metrics;
 }
 

@@ -1,12 +1,14 @@
 // The Linux desktop backend (X11, and Wayland sessions through XWayland): platform/x11 speaks to the
 // X server, Qt does the event loop, menus, the dialog and text into pictures.
 //
-// - windows: qt_window.h, in twips on the scene's monitor (units.h, monitors.h); faces: fonts.h
+// - windows: qt_window.h, in twips on the scene's monitor (units.h, monitors.h); faces: fonts.h; the
+//   accessible ones in the application's accessibility tree (accessible_scene.h)
 // - the pump: changed pictures sent, processEvents (never waits), the X requests flushed; the same
 //   before each sleep and as the loop goes idle
-// - popup menus: a QMenu tree at the pointer; message boxes: OK only, no icon, above topmost windows
-// - run(): onStart before the loop; quit signals (quit_signals.h) and a closed scene window ask the
-//   program to quit; endProcess flushes X and _Exits
+// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for;
+//   message boxes: OK only, no icon, above topmost windows
+// - run(): onStart before the loop, then a menu request of this start; quit signals (quit_signals.h)
+//   and a closed scene window ask the program to quit; endProcess flushes X and _Exits
 // - system calls (system_calls.cpp): the drag setting and the topmost placement kept in
 //   platform/common; the floor metrics from the free area; ReleaseCapture and the caption move
 //   (move_loop.h); regions as outlines; GetTickCount and Sleep's cadence; anything else answers 0
@@ -15,6 +17,8 @@
 #include <QFont>
 #include <QMetaObject>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,11 +31,14 @@
 #include "platform/common/sleep_cadence.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/monitors.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/session_free_area.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_event_filter.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/dock_watch.h"
 #include "platform/x11/events.h"
 
 namespace zumbelo::platform::qt {
@@ -61,7 +68,7 @@ class QtPlatform final : public Platform {
   double rnd() override;
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -79,6 +86,12 @@ class QtPlatform final : public Platform {
   std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) override;
   std::uint32_t GetTickCount() override;
   void Sleep(std::uint32_t dwMilliseconds) override;
+
+  // Later starts of the program ask for the menu through `descriptor`, readable when a request may have
+  // come; `take` reads without waiting and gives whether one asks for it. `askedAtStart`: this start
+  // asks for it too. The requests reach the core once startup is over, none while a modal dialog or a
+  // menu is open.
+  void listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart);
 
   // Used by the windows.
   ScreenMetrics screen() const { return monitor_.screen(); }
@@ -105,10 +118,13 @@ class QtPlatform final : public Platform {
 
  private:
   void sendPictures();
+  void askForMenu(ApplicationEvents& app);
 
   x11::Connection x11_;
   x11::EventRouter router_;
+  x11::DockWatch docks_;
   X11EventFilter eventFilter_;
+  std::optional<SessionFreeArea> freeArea_;
   SceneMonitor monitor_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
@@ -122,6 +138,10 @@ class QtPlatform final : public Platform {
   QMetaObject::Connection idleFlush_;
   SleepCadence sleepCadence_;
   bool fontsReady_ = false;
+  std::unique_ptr<AccessibleScene> accessibleScene_;
+  int menuRequestsDescriptor_ = -1;
+  std::function<bool()> takeMenuRequest_;
+  bool menuAskedAtStart_ = false;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

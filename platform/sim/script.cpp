@@ -182,6 +182,12 @@ std::optional<Action> ParseAction(const std::string& text) {
     a.kind = ActionKind::Ok;
   } else if (verb == "enter") {
     a.kind = ActionKind::Enter;
+  } else if (verb == "escape") {
+    a.kind = ActionKind::Escape;
+  } else if (verb == "activate") {
+    a.kind = ActionKind::Activate;
+  } else if (verb == "menu-request") {
+    a.kind = ActionKind::MenuRequest;
   } else if (verb == "idle") {
     a.kind = ActionKind::Idle;
   } else if (verb == "close") {

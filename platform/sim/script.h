@@ -27,7 +27,21 @@ struct SimOptions {
   std::uint32_t moveCostMs = 0;
 };
 
-enum class ActionKind { Press, Pick, Dismiss, Drag, Ok, Enter, Wait, Idle, Close, CloseWindow };
+enum class ActionKind {
+  Press,
+  Pick,
+  Dismiss,
+  Drag,
+  Ok,
+  Enter,
+  Wait,
+  Idle,
+  Close,
+  CloseWindow,
+  Escape,       // Escape in the version dialog
+  Activate,     // assistive technology presses the charm
+  MenuRequest,  // another start of the program asks for the menu
+};
 
 struct Action {
   ActionKind kind;

@@ -216,7 +216,7 @@ void Win32Platform::doEvents() {
   }
 }
 
-const MenuItem* Win32Platform::popupMenu(const MenuItem& root) {
+const MenuItem* Win32Platform::popupMenu(const MenuItem& root, NativeHandle /*beside*/) {
   Menu menu(CreatePopupMenu());
   Picks picks;
   AddItems(menu.get(), root.children, picks);

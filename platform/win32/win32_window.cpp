@@ -346,6 +346,8 @@ void Win32Window::placeButton(const Button& button) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Win32Window::announce(std::string_view /*text*/) {}
+
 std::unique_ptr<NativeTimer> Win32Window::addTimer(std::function<void()> onTick) {
   return std::make_unique<Win32Timer>(platform_, std::move(onTick));
 }

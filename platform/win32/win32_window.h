@@ -78,6 +78,7 @@ class Win32Window final : public NativeWindow {
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  void announce(std::string_view text) override;
 
   // Used by the platform.
   HWND hwnd() const { return hwnd_; }

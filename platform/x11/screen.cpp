@@ -7,15 +7,10 @@ namespace {
 // Measured: 15 and 16 bits draw right, 8 bits shows nothing.
 constexpr int kLeastDepth = 15;
 
-bool LittleEndian() {
-  const std::uint16_t probe = 1;
-  return *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
-}
-
-int BitsPerPixel(const xcb_setup_t& setup, std::uint8_t depth) {
+const xcb_format_t* ImageFormat(const xcb_setup_t& setup, std::uint8_t depth) {
   for (auto f = xcb_setup_pixmap_formats_iterator(&setup); f.rem > 0; xcb_format_next(&f))
-    if (f.data->depth == depth) return f.data->bits_per_pixel;
-  return 0;
+    if (f.data->depth == depth) return f.data;
+  return nullptr;
 }
 
 const char* ClassName(std::uint8_t visualClass) {
@@ -62,18 +57,32 @@ std::optional<std::string> ScreenProblem(const std::optional<Visual>& root, cons
 
 std::optional<PixelFormat> PixelFormatOf(const xcb_setup_t& setup, const Visual& visual) {
   const xcb_visualtype_t& v = visual.type;
-  const bool argb = v.red_mask == 0xff0000 && v.green_mask == 0xff00 && v.blue_mask == 0xff;
-  if (!argb || v._class != XCB_VISUAL_CLASS_TRUE_COLOR || BitsPerPixel(setup, visual.depth) != 32)
+  const bool trueColour =
+      v._class == XCB_VISUAL_CLASS_TRUE_COLOR || v._class == XCB_VISUAL_CLASS_DIRECT_COLOR;
+  const xcb_format_t* image = ImageFormat(setup, visual.depth);
+  if (!trueColour || image == nullptr || v.red_mask == 0 || v.green_mask == 0 || v.blue_mask == 0)
     return std::nullopt;
-  const bool nativeOrder = (setup.image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == LittleEndian();
-  return PixelFormat{v.visual_id, visual.depth, nativeOrder};
+  const int bits = image->bits_per_pixel;
+  if (bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+  return PixelFormat{.visual = v.visual_id,
+                     .depth = visual.depth,
+                     .bitsPerPixel = static_cast<std::uint8_t>(bits),
+                     .scanlinePad = image->scanline_pad,
+                     .redMask = v.red_mask,
+                     .greenMask = v.green_mask,
+                     .blueMask = v.blue_mask,
+                     .lsbFirst = setup.image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST};
 }
 
 std::optional<PixelFormat> FindArgbFormat(const xcb_setup_t& setup, const xcb_screen_t& screen) {
   for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem > 0; xcb_depth_next(&d)) {
     if (d.data->depth != 32) continue;
-    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v))
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
+      const bool argb = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xff0000 &&
+                        v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+      if (!argb) continue;
       if (const auto format = PixelFormatOf(setup, Visual{*v.data, 32})) return format;
+    }
   }
   return std::nullopt;
 }

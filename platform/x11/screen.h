@@ -27,8 +27,8 @@ std::optional<Visual> FindVisual(const xcb_screen_t& screen, xcb_visualid_t id);
 // colours Qt draws nothing), as the end of a sentence naming `display`; nothing when it can.
 std::optional<std::string> ScreenProblem(const std::optional<Visual>& root, const std::string& display);
 
-// How the program's pixels (32 bits as 0xAARRGGBB) go to a window of the visual; nothing where the
-// visual lays them out otherwise.
+// How the program's pixels (32 bits as 0xAARRGGBB) go to a window of the visual: any true-colour visual
+// of 16, 24 or 32 bits a pixel; nothing for another.
 std::optional<PixelFormat> PixelFormatOf(const xcb_setup_t& setup, const Visual& visual);
 
 // A 32-bit visual with an alpha channel, in the program's pixel layout; nothing where there is none.

@@ -57,9 +57,8 @@ Window::Window(Connection& connection, const WindowOptions& options, Rect geomet
   const auto& argb = connection_.argbFormat();
   transparentOutside_ = options.transparentOutside && argb.has_value();
   const auto& format = transparentOutside_ ? argb : connection_.rootFormat();
-  canShowPictures_ = format.has_value();
+  format_ = format;
   depth_ = format ? format->depth : XCB_COPY_FROM_PARENT;
-  nativeOrder_ = !format || format->nativeOrder;
 
   id_ = xcb_generate_id(c);
   std::uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
@@ -212,33 +211,27 @@ void Window::clearOutline() const {
 
 void Window::setPicture(const std::uint32_t* pixels, int width, int height, int stride) const {
   xcb_connection_t* c = connection_.raw();
-  if (c == nullptr || !canShowPictures_ || width <= 0 || height <= 0) return;
+  if (c == nullptr || !format_ || width <= 0 || height <= 0) return;
   const xcb_pixmap_t pixmap = xcb_generate_id(c);
   xcb_create_pixmap(c, depth_, pixmap, id_, static_cast<std::uint16_t>(width),
                     static_cast<std::uint16_t>(height));
   const xcb_gcontext_t gc = xcb_generate_id(c);
   xcb_create_gc(c, gc, pixmap, 0, nullptr);
-  // In bands that each fit one request.
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  // In bands that each fit one request, in the visual's own layout.
+  const std::size_t rowBytes = format_->rowBytes(width);
   const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
   const int bandRows = static_cast<int>(std::max<std::size_t>(1, maxBytes / rowBytes));
-  std::vector<std::uint32_t> band;
+  std::vector<std::uint8_t> band;
   for (int top = 0; top < height; top += bandRows) {
     const int rows = std::min(bandRows, height - top);
-    band.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+    band.clear();
     for (int y = 0; y < rows; ++y) {
       const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(top + y) * stride;
-      std::uint32_t* out = band.data() + static_cast<std::ptrdiff_t>(y) * width;
-      if (nativeOrder_) {
-        std::copy(row, row + width, out);
-      } else {
-        std::transform(row, row + width, out, [](std::uint32_t p) { return __builtin_bswap32(p); });
-      }
+      format_->encodeRow(std::span(row, static_cast<std::size_t>(width)), band);
     }
     xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<std::uint16_t>(width),
                   static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(top), 0, depth_,
-                  static_cast<std::uint32_t>(band.size() * 4),
-                  reinterpret_cast<const std::uint8_t*>(band.data()));
+                  static_cast<std::uint32_t>(band.size()), band.data());
   }
   xcb_free_gc(c, gc);
   xcb_change_window_attributes(c, id_, XCB_CW_BACK_PIXMAP, &pixmap);

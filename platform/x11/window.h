@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -82,8 +83,7 @@ class Window {
   std::uint32_t eventMask_ = 0;
   bool transparentOutside_ = false;
   std::uint8_t depth_ = 0;
-  bool nativeOrder_ = true;
-  bool canShowPictures_ = false;
+  std::optional<PixelFormat> format_;  // none: the window shows its background colour alone
   Rect geometry_;
   bool mapped_ = false;
 };

@@ -47,6 +47,20 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
   EXPECT_EQ(ReadArgs({"-display", ":0", "--version"}).out, "zumbelo 1.2.3\n");
 }
 
+TEST(CommandLine, MenuAsksForTheMenuAndStillStartsTheProgram) {
+  const Read plain = ReadArgs({});
+  EXPECT_FALSE(plain.outcome.openMenu);
+  for (const auto& args : std::vector<std::vector<const char*>>{{"--menu"}, {"-display", ":3", "--menu"}}) {
+    const Read read = ReadArgs(args);
+    EXPECT_EQ(read.outcome.exitStatus, std::nullopt);
+    EXPECT_TRUE(read.outcome.openMenu);
+    EXPECT_EQ(read.err, "");
+  }
+  EXPECT_NE(ReadArgs({"--help"}).out.find("--menu"), std::string::npos);
+  // One dash is Qt's spelling, not this option's.
+  EXPECT_EQ(ReadArgs({"-menu"}).outcome.exitStatus, 2);
+}
+
 TEST(CommandLine, QtOptionsStartTheProgram) {
   const std::vector<std::vector<const char*>> cases = {
       {},

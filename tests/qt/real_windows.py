@@ -17,6 +17,7 @@ import traceback
 from Xlib import X
 
 import wayland_sessions
+from Xlib import Xatom
 from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
                       in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
 
@@ -608,6 +609,41 @@ def scaled(program_path, artifacts, dpi, qt_scale, way="resources"):
         p.terminate()
 
 
+def few_colours(program_path, artifacts, depth):
+    """On a screen of 15 or 16 bits the scene shows its pictures as on 24 bits, each colour to the
+    screen's own precision: the charm's picture where it stands, and after a draw the slip's result."""
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        full = d.pixels(*d.position(p.charm), 33, 61)
+        p.terminate()
+    green_bits = 6 if depth == 16 else 5
+    widen = lambda v, bits: (v << (8 - bits)) | (v >> (2 * bits - 8))
+    reduced = lambda rgb: (widen(rgb[0] >> 3, 5), widen(rgb[1] >> (8 - green_bits), green_bits),
+                           widen(rgb[2] >> 3, 5))
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL, depth=depth) as d:
+        p = Program(d, program_path)
+        time.sleep(0.3)
+        x, y = d.position(p.charm)
+        d.screenshot(os.path.join(artifacts, "charm.png"), crop=(x - 4, y - 4, 41, 69), scale=8)
+        rows = d.pixels(x, y, 33, 61)
+        odd = sorted((px, py) for (px, py) in pixel_set(CHARM_OUTLINE) if rows[py][px] != reduced(full[py][px]))
+        expect(not odd, f"{len(odd)} pixels of the charm are not its picture at {depth} bits, as "
+                        f"{[(at, rows[at[1]][at[0]]) for at in odd[:3]]}")
+        p.pick_category()
+        slip_window = d.window_named("frmDish")
+        floor_px = to_pixels(floor_line(d))
+        wait_for("the slip on the floor", lambda: d.viewable(slip_window) and
+                 d.position(slip_window)[1] + 112 == floor_px, timeout=30)
+        time.sleep(0.3)
+        sx, sy = d.position(slip_window)
+        slip = d.pixels(sx, sy, min(42, SCREEN[0] - sx), 112)
+        expect(sum(dark(px) for row in slip[32:110] for px in row) > 10, "no result shows on the slip")
+        paper = [px for row in slip[32:110] for px in row]
+        expect(sum(not dark(px, 200) for px in paper) > len(paper) / 2, "the slip's paper is not white")
+        d.screenshot(os.path.join(artifacts, "slip.png"), crop=(sx - 4, sy - 4, 50, 120), scale=4)
+        p.terminate()
+
+
 def compositor(program_path, artifacts):
     """On a Wayland compositor, through its XWayland: the charm stands where it should with nothing else
     left on the screen from the start, a right press reaches it, a draw picked from the menu ends with the
@@ -894,6 +930,66 @@ def sway_scene_and_draw(program_path, artifacts):
         p.terminate()
 
 
+# Window managers that publish no work area, each as it comes.
+
+def draw_onto_the_floor(desktop, program, what):
+    """A draw picked with the mouse ends with the slip at rest on the floor of the free area."""
+    slip_window = desktop.window_named("frmDish")
+    program.pick_with_the_mouse()
+    floor_px = to_pixels(floor_line(desktop))
+    wait_for(f"the slip on the floor at {floor_px} {what}", slip_risen(desktop, slip_window), timeout=30,
+             state=lambda: f"the slip {'shown' if desktop.viewable(slip_window) else 'hidden'} at "
+                           f"{desktop.position(slip_window)}, the free area {desktop.workarea()}")
+    wait_for("the sparks to go out", lambda: desktop.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+
+
+def floor_without_a_work_area(program_path, artifacts):
+    """Under a window manager that publishes no work area, the charm starts above the bar (i3's) or the
+    dock (a panel's strut) and the slip rests on it; where the dock goes, comes back and grows, the next
+    draw follows it."""
+    with Desktop(WINDOW_MANAGER) as d:
+        expect(d.property(d.root, "_NET_WORKAREA") is None, f"{WINDOW_MANAGER} publishes a work area")
+        if WINDOW_MANAGER != "i3":
+            d.panel = d.make_panel(24)  # as a bar's
+        floor = floor_line(d)
+        expect(floor < SCREEN[1] * TWIPS_PER_PIXEL, f"nothing reserves space at the bottom: {d.workarea()}")
+        p = Program(d, program_path)  # at home: three charms above the bar
+        d.screenshot(os.path.join(artifacts, "desktop.png"))
+        draw_onto_the_floor(d, p, "of the bar")
+        if d.panel is not None:
+            d.panel.unmap()
+            d.x.sync()
+            wait_for("the dock to go", lambda: not d.viewable(d.panel))
+            draw_onto_the_floor(d, p, "of the whole screen, the dock gone")
+            d.panel.map()
+            d.x.sync()
+            wait_for("the dock to come back", lambda: d.viewable(d.panel))
+            # It grows: its strut first, then its window, as a panel resizes itself.
+            d.panel.change_property(d.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                                    [0, 0, 0, PANEL, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1])
+            d.panel.configure(y=SCREEN[1] - PANEL, height=PANEL)
+            d.x.sync()
+            wait_for("the dock to grow", lambda: d.size(d.panel)[1] == PANEL)
+            draw_onto_the_floor(d, p, "of the grown dock")
+        d.screenshot(os.path.join(artifacts, "after-the-draws.png"))
+        p.terminate()
+
+
+def every_workspace(program_path, artifacts):
+    """The charm shows on every workspace: on the second one, and on the first again."""
+    with Desktop(WINDOW_MANAGER) as d:
+        p = Program(d, program_path)
+        home = d.position(p.charm)
+        for desktop in (1, 0):
+            d.xdotool("set_desktop", desktop)
+            wait_for(f"workspace {desktop + 1}",
+                     lambda: list(d.property(d.root, "_NET_CURRENT_DESKTOP") or []) == [desktop])
+            time.sleep(0.3)
+            expect(d.viewable(p.charm), f"the charm is not on workspace {desktop + 1}")
+            expect(charm_picture_shows(d, home), f"the charm's picture is not on workspace {desktop + 1}")
+        p.terminate()
+
+
 SCENARIOS = {
     "scene": scene,
     "menu": menu,
@@ -908,11 +1004,15 @@ SCENARIOS = {
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
+    "screen_of_15_bits": lambda program, artifacts: few_colours(program, artifacts, 15),
+    "screen_of_16_bits": lambda program, artifacts: few_colours(program, artifacts, 16),
     "two_monitors_of_two_scales": lambda program, artifacts: two_monitors(program, artifacts, scale=2),
     "compositor": compositor,
     "gnome_shell_drag_then_draw": gnome_shell_drag_then_draw,
     "kwin_move_and_draw": kwin_move_and_draw,
     "sway_scene_and_draw": sway_scene_and_draw,
+    "floor_without_a_work_area": floor_without_a_work_area,
+    "every_workspace": every_workspace,
 }
 for _percent in (125, 150, 200):
     SCENARIOS[f"scale_{_percent}_xft_dpi"] = \
