@@ -1,34 +1,17 @@
-// The Linux desktop backend (X11, and Wayland sessions through XWayland): the borderless windows on
-// xcb (platform/x11/), and Qt for what it does well: the event loop, menus, dialogs, text into pictures.
+// The Linux desktop backend (X11, and Wayland sessions through XWayland): platform/x11 speaks to the
+// X server, Qt does the event loop, menus, the dialog and text into pictures.
 //
-// Implemented (toolkit, qt_platform.cpp):
-// - windows (qt_window.h): borderless ones on X windows of their own, dialogs on Qt;
-//   the scene's monitor in twips (units.h, monitors.h), Japanese faces (fonts.h)
-// - X events of the borderless windows read from Qt's connection before Qt sees them
-//   (x11_event_filter.h); their requests go out at the next pump, sleep or idle moment
-// - the shared random generator; a reseed mixes in the wall clock
-// - the pump: the pictures that changed are sent, then QCoreApplication::processEvents, which never
-//   waits, then a flush of the X requests
-// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for
-// - the scene's accessible windows in the application's accessibility tree (accessible_scene.h)
-// - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
-// - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts, then a menu request of this start; SIGTERM, SIGINT and
-// SIGHUP (quit_signals.h) ask
-//   the program to quit; the session's end closes its windows, which ends it (a request to commit data
-//   does not)
-// Implemented (system calls, system_calls.cpp):
-// - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
-//   whole windows
-// - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the height of the area panels leave free
-// - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only (platform/common)
-// - ReleaseCapture lets the press's pointer grab go; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs
-//   move_loop.h, after which a charm moved onto a monitor of another scale draws the scene at that scale
-// - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in platform/common's table;
-//   SetWindowRgn makes them the window's outline and always frees the region
-// - GetTickCount from the monotonic clock; Sleep in the cadence win32_api.h states
-//   (platform/common/sleep_cadence.h), X requests sent within the time asked
-// Anything else answers 0.
+// - windows: qt_window.h, in twips on the scene's monitor (units.h, monitors.h); faces: fonts.h; the
+//   accessible ones in the application's accessibility tree (accessible_scene.h)
+// - the pump: changed pictures sent, processEvents (never waits), the X requests flushed; the same
+//   before each sleep and as the loop goes idle
+// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for;
+//   message boxes: OK only, no icon, above topmost windows
+// - run(): onStart before the loop, then a menu request of this start; quit signals (quit_signals.h)
+//   and a closed scene window ask the program to quit; endProcess flushes X and _Exits
+// - system calls (system_calls.cpp): the drag setting and the topmost placement kept in
+//   platform/common; the floor metrics from the free area; ReleaseCapture and the caption move
+//   (move_loop.h); regions as outlines; GetTickCount and Sleep's cadence; anything else answers 0
 #pragma once
 
 #include <QFont>

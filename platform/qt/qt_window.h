@@ -1,21 +1,13 @@
 // One top-level window of the program, of two kinds that differ only where they must:
-// - borderless (the scene's windows): an X window of its own (platform/x11/window.h) that Qt never
-//   sees, placed at the scene's scale (the monitor that holds the charm); override-redirect when
-//   unmanaged or where the program places windows itself (desktop_behaviour.h); what it shows, labels
-//   included, is drawn with QPainter at the device's resolution and becomes its X background when it
-//   has changed, before it is mapped and at the next pump, sleep or idle moment; its outline is the X
-//   shape, and under a compositor transparent pixels as well; a minimised one comes back
-// - dialog (the version dialog): a QDialog, which Qt does well: a caption and a close box only, a fixed
-//   size kept on a monitor of another scale, centred on the screen, frame and all, when first shown;
-//   labels are QLabels, buttons QPushButtons; Enter presses the default button, Escape the cancel
-//   button (and nothing without one); a minimised one comes back at once (without a taskbar entry
-//   nothing else could); Qt's own accessibility reads it
-// Both: geometry in twips; out of the taskbar; what it shows is window_painting.h's; modal shows run a
-// nested event loop until endModal; presses and close requests reach the core from the event loop;
-// the core may destroy a window from inside its own events.
-// An accessible borderless one (a push button, a notification) is an object in the application's
-// accessibility tree while it shows (accessible_scene.h); its press reaches the core as its default
-// action from the event loop, none while a modal dialog or a menu is open.
+// - borderless: an X window of its own (platform/x11/window.h), unseen by Qt, at the scene's scale;
+//   its picture, labels included, drawn with QPainter and sent as its X background when it changed;
+//   its outline the X shape (and transparent pixels under a compositor); an accessible one is an
+//   object in the application's accessibility tree while it shows (accessible_scene.h), its default
+//   action a press, none while a modal dialog or a menu is open
+// - dialog: a QDialog with a caption and a close box, centred with its frame at its first show;
+//   QLabels and QPushButtons, read by Qt's own accessibility; Escape presses the cancel button, if any
+// Both: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
+// and close requests from the event loop; a minimised one comes back; destroyable from its own events.
 #pragma once
 
 #include <QDialog>

@@ -24,7 +24,8 @@
 //   the end of the session (WM_ENDSESSION) and WM_QUIT ask the program to quit
 // - timers: SetTimer on the hidden window
 // Implemented (system calls, system_calls.cpp), passed straight through:
-// - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount
+// - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount; the caption drag
+//   (WM_NCLBUTTONDOWN, HTCAPTION) starts no move once the left button is up again
 // - Sleep in the cadence win32_api.h states (platform/common/sleep_cadence.h)
 // - GetSystemMetrics, in logical pixels (the device value divided by the system's scale); SM_CYFULLSCREEN
 //   is the screen's free height below its top less a caption, from its work area, on every monitor

@@ -175,6 +175,7 @@ DesktopFacts Connection::readDesktop() {
   // itself.
   facts.managerPresent = named(answer(ask(wm, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW, 1)).get()) == wm;
   facts.keepsWindowsAbove = facts.managerPresent && supports(Atom::NetWmStateAbove);
+  managerPresent_ = facts.managerPresent;
   return facts;
 }
 
@@ -232,7 +233,8 @@ void Connection::typeAsToolbar(WindowId window) const {
 }
 
 std::optional<FrameAnswer> Connection::askFrame(WindowId window) const {
-  if (!active() || !supports(Atom::NetRequestFrameExtents)) return std::nullopt;
+  // With no manager there is no one to answer.
+  if (!active() || !managerPresent_) return std::nullopt;
   const auto read = [&](Atom name, xcb_atom_t type) {
     const auto cookie = xcb_get_property(connection_, 0, window, atom(name), type, 0, kMaxSupported);
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
@@ -240,7 +242,8 @@ std::optional<FrameAnswer> Connection::askFrame(WindowId window) const {
   const auto event = ClientMessage(window, atom(Atom::NetRequestFrameExtents));
   SendToRoot(connection_, root_, &event);
   xcb_flush(connection_);
-  // A window manager that lists the request answers it at once, though not before it has read it.
+  // A manager that answers does so at once, though not before it has read the request; some answer it
+  // without listing it in _NET_SUPPORTED (i3).
   constexpr int kPolls = 20;
   Reply<xcb_get_property_reply_t> extents;
   for (int i = 0; i < kPolls; ++i) {

@@ -132,7 +132,7 @@ class Connection {
   void rootPropertyChanged(std::uint32_t property);
 
   // Waits for answers.
-  // The frame and actions, for an unmapped window; nothing from a manager that lists no such request.
+  // The frame and actions, for an unmapped window; nothing where no manager answers.
   std::optional<FrameAnswer> askFrame(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
   std::optional<bool> pointerGrabbedElsewhere() const;
@@ -168,6 +168,7 @@ class Connection {
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
   mutable std::vector<std::uint32_t> supported_;
   mutable bool supportedChanged_ = false;
+  bool managerPresent_ = false;
   std::string i3Socket_;
   std::optional<bool> rootChildrenOurs_;
   DesktopBehaviour behaviour_;

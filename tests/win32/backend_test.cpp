@@ -128,6 +128,72 @@ TEST_F(RunningProgram, CharmIsCutToItsOutlineAtTheScreensScaleAndStandsTopmost) 
   EXPECT_EQ(r.left, Device(((screenTwips - 495) / 2) / 15.0, dpi));
 }
 
+// What the program's windows hear of the system's move: that it is asked for (with the left button's
+// state then), and that it ends.
+bool gMoveAsked = false;
+bool gMoveAskedWithTheButtonUp = false;
+bool gMoveEnded = false;
+LRESULT CALLBACK NoteMoves(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == WM_SYSCOMMAND && (sent->wParam & 0xFFF0) == SC_MOVE) {
+    gMoveAsked = true;
+    if ((GetKeyState(VK_LBUTTON) & 0x8000) == 0) gMoveAskedWithTheButtonUp = true;
+  }
+  if (code == HC_ACTION && sent->message == WM_EXITSIZEMOVE) gMoveEnded = true;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void LetTheButtonGo() {
+  INPUT up{};
+  up.type = INPUT_MOUSE;
+  up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &up, sizeof(up));
+}
+
+// A move that is still running is ended as a release ends it, from inside the move's own pump.
+void CALLBACK EndMove(HWND, UINT, UINT_PTR, DWORD) {
+  if (!gMoveAsked || gMoveEnded) return;
+  LetTheButtonGo();
+  if (HWND captured = GetCapture()) PostMessageW(captured, WM_LBUTTONUP, 0, 0);
+}
+
+TEST_F(RunningProgram, ALeftPressAsksForTheSystemsMoveOnlyWhileTheButtonIsStillDown) {
+  struct Case {
+    const char* what;
+    bool releasedAtOnce;  // the release is in the queue before the program reads the press
+    bool moves;
+  };
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &NoteMoves, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  for (const Case& c : {Case{"a press held down", false, true},
+                        Case{"a click whose release the pump before the drag reads", true, false}}) {
+    RECT r;
+    GetWindowRect(Charm(), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    std::vector<INPUT> inputs(c.releasedAtOnce ? 2 : 1);
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    if (c.releasedAtOnce) inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    gMoveAsked = gMoveAskedWithTheButtonUp = gMoveEnded = false;
+    const UINT_PTR end = SetTimer(nullptr, 0, 50, &EndMove);
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+    PumpUntil(
+        platform_, [] { return gMoveAsked; }, 1000);
+    PumpUntil(
+        platform_, [] { return gMoveEnded; }, c.moves ? 1000 : 200);
+    KillTimer(nullptr, end);
+    if ((GetKeyState(VK_LBUTTON) & 0x8000) != 0) {  // no move took the release
+      LetTheButtonGo();
+      PumpUntil(
+          platform_, [] { return (GetKeyState(VK_LBUTTON) & 0x8000) == 0; }, 1000);
+    }
+    EXPECT_EQ(gMoveAsked, c.moves) << c.what;
+    EXPECT_FALSE(gMoveAskedWithTheButtonUp)
+        << c.what << ": the move would follow the pointer until the next click";
+  }
+  UnhookWindowsHookEx(hook);
+}
+
 TEST_F(RunningProgram, NoWindowHasATaskbarEntry) {
   const std::vector<HWND> windows = ThreadWindows();
   int ours = 0;
