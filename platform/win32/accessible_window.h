@@ -10,12 +10,14 @@
 //   alert); hidden, it says nothing until it is told anew
 #pragma once
 
+#include "platform/win32/windows_headers.h"
+// The interface first, then <windows.h>: windows_headers.h must come before any other include.
+
 #include <oleacc.h>
 
 #include <string>
 
 #include "platform/toolkit.h"
-#include "platform/win32/windows_headers.h"
 
 namespace zumbelo::platform::win32 {
 
