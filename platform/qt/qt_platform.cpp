@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -20,6 +22,7 @@
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/session_free_area.h"
+#include "platform/qt/start_watch.h"
 #include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
 
@@ -89,6 +92,7 @@ void QtPlatform::sendPictures() {
 void QtPlatform::ensureFonts() {
   if (fontsReady_) return;
   fontsReady_ = true;
+  const StartStep step("finding its fonts (fontconfig)");
   InstallFontSubstitutions();
 }
 
@@ -212,10 +216,20 @@ int QtPlatform::run(ApplicationEvents& app) {
       if (takeMenuRequest_()) askForMenu(app);
     });
   }
+  // Qt starts its accessibility bridge at its first use, and waits there for good when the session bus
+  // or the thread it talks to the bus on cannot be had: started here, the watched start names it.
+  std::optional<StartStep> step(std::in_place, "starting Qt's accessibility bridge (on the session bus)");
+  QAccessible::isActive();
+  step.emplace("making its windows");
   app.onStart();
   if (menuAskedAtStart_) askForMenu(app);
-  // The first idle moment prepares what the first draw would otherwise wait for.
-  QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
+  step.emplace("starting Qt's event loop");
+  // The first idle moment prepares what the first draw would otherwise wait for, and ends the start.
+  QTimer::singleShot(0, qApp, [this, &step] {
+    step.reset();
+    ensureFonts();
+    EndStartWatch();
+  });
   const int code = QApplication::exec();
   // Something else stopped the loop: end the program in its own way.
   app.onQuitRequest();

@@ -7,8 +7,9 @@
 //   before each sleep and as the loop goes idle
 // - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for;
 //   message boxes: OK only, no icon, above topmost windows
-// - run(): onStart before the loop, then a menu request of this start; quit signals (quit_signals.h)
-//   and a closed scene window ask the program to quit; endProcess flushes X and _Exits
+// - run(): onStart before the loop, then a menu request of this start; the loop's first idle moment
+//   ends the watched start (start_watch.h); quit signals (quit_signals.h) and a closed scene window
+//   ask the program to quit; endProcess flushes X and _Exits
 // - system calls (system_calls.cpp): the drag setting and the topmost placement kept in
 //   platform/common; the floor metrics from the free area; ReleaseCapture and the caption move
 //   (move_loop.h); regions as outlines; GetTickCount and Sleep's cadence; anything else answers 0

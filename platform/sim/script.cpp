@@ -207,9 +207,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::ve
   std::size_t i = 0;
   static const std::set<std::string> known{"--screen", "--tpp",   "--metrics", "--drag-full-windows", "--rnd",
                                            "--seed",   "--glyph", "--fail",    "--move-cost"};
+  // The whole line is read first: what is not understood is an error wherever it stands, also beside
+  // --help or --version, of which the first given decides.
+  Request request = Request::Run;
   for (; i < args.size() && args[i].starts_with("--"); ++i) {
-    if (args[i] == "--help") return {std::nullopt, "", Request::Help};
-    if (args[i] == "--version") return {std::nullopt, "", Request::Version};
+    if (args[i] == "--help" || args[i] == "--version") {
+      if (request == Request::Run) request = args[i] == "--help" ? Request::Help : Request::Version;
+      continue;
+    }
     std::string name = args[i];
     std::string value;
     const auto eq = name.find('=');
@@ -230,6 +235,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::ve
     if (!parsed.action) return {std::nullopt, parsed.error};
     cl.actions.push_back(*parsed.action);
   }
+  if (request != Request::Run) return {std::nullopt, "", request};
   return {cl, ""};
 }
 
