@@ -30,14 +30,13 @@ import re
 import select
 import socket
 import statistics
-import struct
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "qt"))
+from x_count import XCount  # noqa: E402
 from xsession import SCREEN, Desktop, Failure, wait_for  # noqa: E402
 
 from Xlib import X, display, error  # noqa: E402
@@ -370,36 +369,6 @@ class DelayProxy:
     def stop(self):
         self.stopped = True
         self.listener.close()
-
-
-class XCount:
-    """What the counter preloaded into a program (bench/x_counter.cpp) recorded: each reply waited for
-    and each batch of requests sent, stamped on the monotonic clock."""
-
-    REPLY, REQUESTS = 0, 1
-
-    def __init__(self, bin_dir):
-        self.library = os.path.join(bin_dir, "zumbelo-xcount.so")
-        fd, self.path = tempfile.mkstemp(prefix="zumbelo-xcount-")
-        os.close(fd)
-
-    def env(self):
-        return {"LD_PRELOAD": self.library, "ZUMBELO_XCOUNT": self.path}
-
-    def records(self):
-        with open(self.path, "rb") as f:
-            data = f.read()
-        return [(ns / 1e9, kind, count) for ns, kind, count in
-                (struct.unpack_from("<QII", data, i) for i in range(0, len(data) - 15, 16))]
-
-    def between(self, t0, t1, kind):
-        return sum(count for t, k, count in self.records() if k == kind and t0 <= t < t1)
-
-    def remove(self):
-        try:
-            os.remove(self.path)
-        except FileNotFoundError:
-            pass
 
 
 # ---------------------------------------------------------------------------------------------------

@@ -514,7 +514,10 @@ void QtWindow::onButtonPress(int button, x11::Point root) {
   // A modal dialog takes all input, as it does Qt's own windows'.
   if (code == 0 || QApplication::activeModalWidget() != nullptr) return;
   if (code == mouse::kLeft) platform_.leftPressedAt(LogicalDesktopPoint(QPoint(root.x, root.y), QSize()));
-  later([this, code] { events_.onMouseDown(code); });
+  // Also one that waited behind a press that opened a dialog, and comes inside the dialog's loop.
+  later([this, code] {
+    if (QApplication::activeModalWidget() == nullptr) events_.onMouseDown(code);
+  });
 }
 
 void QtWindow::onCloseRequest() {

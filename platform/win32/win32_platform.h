@@ -11,7 +11,12 @@
 //   every window anew, though not in the middle of the user's drag
 // - the shared random generator (platform/common), reseeded from the performance counter
 // - the pump: PeekMessageW / IsDialogMessageW for the open modal dialog / DispatchMessageW, never waits
-// - popup menus: a menu tree of AppendMenuW items and submenus run with TrackPopupMenuEx at the pointer
+// - popup menus: a menu tree of AppendMenuW items and submenus run with TrackPopupMenuEx at the pointer,
+//   or from the keyboard beside the window asked for, its first item chosen as the Down key chooses it
+// - the menu asked for by a later start in this session (AskRunningForMenu), or by this one, once
+//   startup is over: a registered message to the hidden window, taken only when it carries nothing
+//   else, and none while a modal dialog or a menu is open
+// - COM on the UI thread, through which the accessible windows' objects are handed out
 // - message boxes: MessageBoxW with OK only and no icon, above the topmost windows, the program's
 //   other windows disabled meanwhile
 // - ending the process: TerminateProcess; no destructor or handler runs
@@ -87,6 +92,10 @@ class Win32Platform final : public Platform {
 
   // Startup alone, without the message loop: for tests that look at the windows themselves.
   void start(ApplicationEvents& app);
+  // This start asks for the menu too, once startup is over.
+  void askForMenuOnceStarted() { menuAskedAtStart_ = true; }
+  // Asks the program running in this session for its menu; false when none runs.
+  static bool AskRunningForMenu();
 
   // Used by the windows and timers.
   HINSTANCE instance() const { return instance_; }
@@ -137,6 +146,9 @@ class Win32Platform final : public Platform {
   UINT_PTR nextTimer_ = 1;
   HWND modalDialog_ = nullptr;
   HWND lastPressed_ = nullptr;
+  bool inMenu_ = false;
+  bool menuAskedAtStart_ = false;
+  bool comReady_ = false;
 };
 
 }  // namespace zumbelo::platform::win32

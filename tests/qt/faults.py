@@ -17,6 +17,7 @@ import time
 import traceback
 
 from Xlib import X, error, protocol
+from Xlib.ext import res
 
 from real_windows import Program, expect, floor_line, to_pixels
 from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, wait_for
@@ -192,8 +193,10 @@ def visible(desktop, name, also=lambda w: True):
 
 def hundred_draws(program_path, artifacts, rng):
     """A hundred draws in one process: after the first ten its memory stays flat and it holds the same
-    number of X windows after every draw. The program's clock runs ten times fast (libfaketime), so
-    the hundred take about four minutes, not twelve."""
+    X resources after every draw, as many of each kind (windows, pixmaps, graphics contexts, pictures,
+    cursors, fonts, ...), counted by the X server itself over all the program's connections. The
+    program's clock runs ten times fast (libfaketime), so the hundred take about four minutes, not
+    twelve."""
     faketime = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
     expect(faketime, "libfaketime is not installed")
     with Desktop(panel_height=PANEL) as d:
@@ -201,7 +204,6 @@ def hundred_draws(program_path, artifacts, rng):
         p = Program(d, program_path, env=env)
         slip = d.window_named("frmDish")
         floor_px = to_pixels(floor_line(d))
-        base = resource_base(d, p.charm)
         figures = []
         for n in range(1, 101):
             p.pick_category(n % 5)
@@ -209,14 +211,18 @@ def hundred_draws(program_path, artifacts, rng):
                      d.position(slip)[1] + SLIP_HEIGHT_PX == floor_px and not visible(d, "Beans(1)"),
                      timeout=30, interval=0.01)
             time.sleep(0.2)  # the draw's last pump, and the menu's window going
-            figures.append((rss_kib(p.process.pid), windows_of(d, base)))
-        warm_rss, warm_windows = figures[9]
-        for n, (rss, windows) in enumerate(figures[10:], start=11):
-            expect(windows == warm_windows, f"after draw {n} the program has {windows} X windows, "
-                   f"{warm_windows} after draw 10")
+            figures.append((rss_kib(p.process.pid), resources_of(d, p.process.pid)))
+        warm_rss, warm_resources = figures[9]
+        expect(warm_resources.get("WINDOW", 0) > 0, f"the X server counts no window of the program: {warm_resources}")
+        for n, (rss, resources) in enumerate(figures[10:], start=11):
+            grown = {kind: (warm_resources.get(kind, 0), count) for kind, count in resources.items()
+                     if count != warm_resources.get(kind, 0)}
+            gone = {kind: (count, 0) for kind, count in warm_resources.items() if kind not in resources}
+            expect(not grown and not gone, f"after draw {n} the program holds other X resources than after "
+                   f"draw 10 (kind: (after draw 10, now)): {dict(grown, **gone)}")
         last_rss = figures[-1][0]
         print(f"RSS after draw 10: {warm_rss} KiB, after draw 100: {last_rss} KiB; "
-              f"{warm_windows} X windows throughout")
+              f"X resources throughout: {warm_resources}")
         expect(last_rss - warm_rss <= 2048, f"RSS grew from {warm_rss} KiB after draw 10 to {last_rss} KiB")
         p.terminate()
 
@@ -229,26 +235,20 @@ def rss_kib(pid):
     raise Failure("the program is gone")
 
 
-def resource_base(desktop, window):
-    """The part of an X id that names the client that made it."""
-    return window.id & ~desktop.x.display.info.resource_id_mask
-
-
-def windows_of(desktop, base):
-    """Every X window the client with this id base holds, mapped or not, anywhere in the tree."""
-    mask = desktop.x.display.info.resource_id_mask
-    count = 0
-    pending = [desktop.root]
-    while pending:
-        window = pending.pop()
-        try:
-            children = window.query_tree().children
-        except Exception:
-            continue  # gone meanwhile
-        for child in children:
-            count += (child.id & ~mask) == base
-            pending.append(child)
-    return count
+def resources_of(desktop, pid):
+    """Every X resource that the connections of the process `pid` hold, by kind, as the X server counts
+    them (the X-Resource extension)."""
+    x = desktop.x
+    expect(x.has_extension("X-Resource"), "the X server has no X-Resource extension")
+    counts = {}
+    for client in x.res_query_clients().clients:
+        ids = x.res_query_client_ids([{"client": client.resource_base, "mask": res.LocalClientPIDMask}]).ids
+        if not any(list(i.value) == [pid] for i in ids):
+            continue
+        for kind in x.res_query_client_resources(client.resource_base).types:
+            name = x.get_atom_name(kind.resource_type)
+            counts[name] = counts.get(name, 0) + kind.count
+    return counts
 
 
 def bare_server(*screens, extra=()):

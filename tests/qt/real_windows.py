@@ -18,6 +18,7 @@ from Xlib import X
 
 import wayland_sessions
 from Xlib import Xatom
+from x_count import XCount
 from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
                       in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
 
@@ -366,6 +367,36 @@ def slip(program_path, artifacts, panel_edge="bottom"):
         # Closing the slip, as the desktop does at the end of the session, ends the program.
         d.ask_to_close(slip_window)
         p.ends_with(0)
+
+
+def draw_without_reply_waits(program_path, artifacts):
+    """Through a draw, from the charm's first shake move to the slip at rest, the program never waits for
+    a reply of the X server: each move, map and picture is sent on and the animation goes on at once.
+    The waits are counted inside the program, over the span the benchmark counts them (x_count.py)."""
+    counter = XCount(os.path.dirname(os.path.abspath(program_path)))
+    try:
+        with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+            p = Program(d, program_path, env=counter.env())
+            floor_px = to_pixels(floor_line(d))
+            slip_window = d.window_named("frmDish")
+            home = d.position(p.charm)
+            p.pick_category()
+            wait_for("the charm to shake", lambda: d.position(p.charm) != home, timeout=10, interval=0.001)
+            shaken = time.monotonic()
+
+            def at_rest():
+                return d.viewable(slip_window) and d.position(slip_window)[1] + 112 == floor_px
+
+            wait_for("the slip to rise onto the floor line", at_rest, timeout=30, interval=0.002)
+            rest = time.monotonic()
+            expect(counter.between(0, shaken, XCount.REPLY) > 0,
+                   "the counter saw no reply wait at all, not even the program's start")
+            waits = counter.between(shaken, rest, XCount.REPLY)
+            expect(waits == 0, f"the program waited for {waits} X replies between the first shake move and "
+                   "the slip at rest")
+            p.terminate()
+    finally:
+        counter.remove()
 
 
 def slip_titles(program_path, artifacts):
@@ -998,6 +1029,7 @@ SCENARIOS = {
     "slip": slip,
     "slip_under_a_top_panel": lambda program, artifacts: slip(program, artifacts, panel_edge="top"),
     "slip_titles": slip_titles,
+    "draw_without_reply_waits": draw_without_reply_waits,
     "click_before_the_window_manager_moves": click_before_the_window_manager_moves,
     "second_instance": second_instance,
     "window_class": window_class,

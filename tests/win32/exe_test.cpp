@@ -240,8 +240,9 @@ OutlineFaults SettledFaults(HWND hwnd, COLORREF background) {
 
 class Zumbelo {
  public:
-  Zumbelo() {
-    std::wstring command = L"\"" + ExeDirectory() + L"zumbelo.exe\"";
+  // `arguments`: what follows the program's name on its command line.
+  explicit Zumbelo(const std::wstring& arguments = L"") {
+    std::wstring command = L"\"" + ExeDirectory() + L"zumbelo.exe\"" + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     started_ = Clock::now();
@@ -630,6 +631,41 @@ TEST_F(EndToEnd, ASecondCopyLeavesTheFirstAloneAndEndsAtOnce) {
   Screenshot("second-1-first-alone");
   PostMessageW(first.charm(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(first.exitsWithin(10000));
+  EXPECT_EQ(SessionDragSetting(), 0);
+}
+
+// `zumbelo.exe --menu` opens the menu of the one running, beside its charm, and ends at once; with
+// none running, the one it starts opens its menu.
+TEST_F(EndToEnd, TheMenuOptionOpensTheRunningOnesMenuOrStartsOneWithIt) {
+  StartWith(0);
+  {
+    Zumbelo first;
+    HWND charm = first.waitForCharm();
+    ASSERT_NE(charm, nullptr);
+    Zumbelo asking(L" --menu");
+    ASSERT_TRUE(asking.exitsWithin(10000));
+    EXPECT_EQ(asking.exitCode(), 0u);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (menu = first.menu()) != nullptr; }, 5000)) << Describe(first.pid());
+    RECT m, c;
+    GetWindowRect(menu, &m);
+    GetWindowRect(charm, &c);
+    EXPECT_NEAR(m.left, c.right, 2) << "the menu opens beside the charm";
+    Screenshot("menu-option-1-running");
+    Key(menu, VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return first.menu() == nullptr; }, 5000));
+    EXPECT_TRUE(first.running());
+    PostMessageW(first.charm(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(first.exitsWithin(10000));
+  }
+  Zumbelo alone(L" --menu");
+  ASSERT_NE(alone.waitForCharm(), nullptr);
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (menu = alone.menu()) != nullptr; }, 5000)) << Describe(alone.pid());
+  Key(menu, VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return alone.menu() == nullptr; }, 5000));
+  PostMessageW(alone.charm(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(alone.exitsWithin(10000));
   EXPECT_EQ(SessionDragSetting(), 0);
 }
 
