@@ -7,10 +7,15 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/common/echoed_text.h"
 #include "platform/qt/start_watch.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace zumbelo::platform::qt {
 
@@ -29,6 +34,15 @@ Guard g_guard;
 
 constexpr char kRefusedConnection[] = "could not connect to display";
 
+// Where a line that must not be held back goes: the start's watch, and in a sanitized build the
+// sanitizer's report, which ends the process before anything held back could follow.
+void SayUrgentLinesOn(int fd) {
+  StartWatchWritesTo(fd);
+#ifdef __SANITIZE_ADDRESS__
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)));
+#endif
+}
+
 void WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, data, size);
@@ -44,7 +58,7 @@ void Release() {
   dup2(g_guard.realError, STDERR_FILENO);
   close(g_guard.realError);
   g_guard.realError = -1;
-  StartWatchWritesTo(STDERR_FILENO);
+  SayUrgentLinesOn(STDERR_FILENO);
   char buffer[4096];
   lseek(g_guard.held, 0, SEEK_SET);
   for (ssize_t got; (got = read(g_guard.held, buffer, sizeof buffer)) > 0;)
@@ -89,7 +103,7 @@ QtStartGuard::QtStartGuard(std::string display) {
   if (realError >= 0 && dup2(held, STDERR_FILENO) == STDERR_FILENO) {
     g_guard.held = held;
     g_guard.realError = realError;
-    StartWatchWritesTo(realError);
+    SayUrgentLinesOn(realError);
   } else {  // nothing held back, but the fatal message still ends it in one line
     if (held >= 0) close(held);
     if (realError >= 0) close(realError);

@@ -9,7 +9,8 @@
 //   program with one line naming the display as a message shows it, and status 1
 // - when Qt has started, what was held back goes to stderr as it was written; so does it when Qt ends
 //   the program itself meanwhile (exit)
-// - the start's watch (start_watch.h) writes to the real stderr meanwhile
+// - the start's watch (start_watch.h), and in a sanitized build AddressSanitizer's reports, go to the
+//   real stderr meanwhile
 #pragma once
 
 #include <string>

@@ -203,6 +203,21 @@ TEST_P(BackendContract, AWindowMayBeDestroyedFromItsOwnPress) {
   EXPECT_EQ(events.presses, std::vector<std::int16_t>{2});
 }
 
+// The user's press waits in the queue while the program sleeps, and is heard from a pump.
+TEST_P(BackendContract, APressIsHeardFromAPumpNeverFromTheCallThatLetItComeOrASleep) {
+  Events events;
+  const auto window = Probe(platform(), events, kProbeRect, "Pressed");
+  window->show();
+  ASSERT_TRUE(
+      driver().runUntil([&] { return driver().shownAt(*window, "Pressed").has_value(); }, kPatienceMs));
+  driver().press(*window, kProbeRect, 2);
+  EXPECT_TRUE(events.presses.empty()) << "heard inside the press itself";
+  platform().Sleep(50);
+  EXPECT_TRUE(events.presses.empty()) << "heard inside a sleep";
+  EXPECT_TRUE(driver().runUntil([&] { return !events.presses.empty(); }, kPatienceMs));
+  EXPECT_EQ(events.presses, std::vector<std::int16_t>{2});
+}
+
 // Two presses waiting in the queue, the first destroys the window: the second is for no window any more.
 TEST_P(BackendContract, APressQueuedForAWindowThatAnEarlierPressDestroyedIsNotHeard) {
   Events events;

@@ -4,6 +4,7 @@
 // server.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,8 @@ class PrivateXServer {
     const std::string name = number ? ":" + std::to_string(*number) : "";
     pid_ = fork();
     if (pid_ == 0) {
+      // A test killed on its time limit takes its server with it.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(pipeFds[0]);
       const std::string fd = std::to_string(pipeFds[1]);
       std::vector<const char*> argv{"Xvfb"};
