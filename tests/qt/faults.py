@@ -20,7 +20,7 @@ from Xlib import X, error, protocol
 from Xlib.ext import res
 
 from real_windows import Program, expect, floor_line, to_pixels
-from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, wait_for
+from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, start_x_server, wait_for
 
 PANEL = 40
 DRAW_SECONDS = 6.8  # from the pick to the slip on the floor line, at 96 dpi
@@ -254,17 +254,11 @@ def resources_of(desktop, pid):
 def bare_server(*screens, extra=()):
     """An X server with the given screens (WxHxDEPTH each), its `extra` options and nothing on it, as the
     display name of its first screen; stopped when the generator is closed."""
-    read_fd, write_fd = os.pipe()
-    argv = ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset", *extra]
+    argv = ["Xvfb", "-nolisten", "tcp", "-noreset", *extra]
     for i, screen in enumerate(screens):
         argv += ["-screen", str(i), screen]
-    server = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as reader:
-        number = reader.readline().strip()
+    server, number = start_x_server(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        if not number:
-            raise Failure(f"Xvfb {' '.join(screens)} did not start")
         yield f":{number}"
     finally:
         server.kill()
