@@ -93,7 +93,6 @@ enum class Atom : std::uint8_t {
   Count
 };
 
-
 class Connection {
  public:
   // null: off X; the screen is the display's default one, the one its name chose
