@@ -7,7 +7,8 @@
 // - X events of the borderless windows read from Qt's connection before Qt sees them
 //   (x11_event_filter.h); their requests go out at the next pump, sleep or idle moment
 // - the shared random generator; a reseed mixes in the wall clock
-// - the pump: the pictures that changed are sent, then QCoreApplication::processEvents, which never
+// - the pump: the pictures and geometries that changed are sent, then QCoreApplication::processEvents, which
+// never
 //   waits, then a flush of the X requests
 // - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
 // - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
@@ -31,6 +32,7 @@
 
 #include <QFont>
 #include <QMetaObject>
+#include <QObject>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -106,6 +108,9 @@ class QtPlatform final : public Platform {
   QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
   void sendPictureLater(QtWindow& window);
+  // The window's place and size go to the server at the next pump, sleep or idle moment, in one request
+  // however often the frame changed them.
+  void sendGeometryLater(QtWindow& window);
   // The program's icon as _NET_WM_ICON holds it.
   std::span<const std::uint32_t> iconProperty() const { return icon_; }
   const std::string& windowInstance() const { return windowInstance_; }
@@ -121,7 +126,14 @@ class QtPlatform final : public Platform {
   void leftPressedAt(QPoint at) { leftPress_ = at; }
 
  private:
-  void sendPictures();
+  // The pictures and the geometries that changed, to the server.
+  void sendChanges();
+  // Follows Qt's monitors: a change of them, or of their sizes, comes to followMonitors once.
+  void watchMonitors();
+  void watchMonitor(QScreen* monitor);
+  // The monitors or the screen changed: a window of the scene no longer wholly on a monitor comes back
+  // onto the nearest one, and the scene follows the charm's monitor.
+  void followMonitors();
 
   x11::Connection x11_;
   x11::EventRouter router_;
@@ -131,6 +143,10 @@ class QtPlatform final : public Platform {
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
+  std::vector<NativeHandle> geometriesDue_;
+  QObject monitorWatch_;  // the context of the monitors' signals, which go with it
+  bool monitorsChanged_ = false;
+  bool monitorsChangedInMove_ = false;
   std::vector<std::uint32_t> icon_;
   std::string windowInstance_;
   RegionTable regions_;
