@@ -3,53 +3,32 @@
 #include <sys/prctl.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
-#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/popup_menu.h"
 #include "platform/qt/program_icon.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/session_free_area.h"
+#include "platform/qt/start_watch.h"
 #include "platform/qt/window_painting.h"
 #include "platform/qt/x_connection_loss.h"
 
 namespace zumbelo::platform::qt {
-
-namespace {
-
-using Picks = std::unordered_map<const QAction*, const MenuItem*>;
-
-void AddItems(QMenu& menu, const std::vector<MenuItem>& items, Picks& picks) {
-  for (const MenuItem& item : items) {
-    switch (item.kind) {
-      case MenuItemKind::Separator:
-        menu.addSeparator();
-        break;
-      case MenuItemKind::Submenu: {
-        QMenu* submenu = menu.addMenu(QString::fromStdString(item.caption));
-        submenu->setFont(menu.font());  // a popup child does not inherit it
-        AddItems(*submenu, item.children, picks);
-        break;
-      }
-      case MenuItemKind::Command:
-        picks[menu.addAction(QString::fromStdString(item.caption))] = &item;
-        break;
-    }
-  }
-}
-
-}  // namespace
 
 void PrepareApplication() {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
@@ -62,10 +41,10 @@ xcb_connection_t* QtsConnection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// Where X is told no work area, what the session itself says its panels leave free.
-std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
-  if (!x11.behaviour().freeAreaFromSession) return {};
-  return AskSessionFreeAreas(qEnvironmentVariable("SWAYSOCK").toStdString());
+// The socket of the session that can say its free area: the display's i3, else sway.
+std::string SessionSocket(const x11::Connection& x11) {
+  if (IsOwnSocket(x11.i3SocketPath())) return x11.i3SocketPath();
+  return qEnvironmentVariable("SWAYSOCK").toStdString();
 }
 
 }  // namespace
@@ -73,12 +52,19 @@ std::vector<QRect> SessionFreeAreas(const x11::Connection& x11) {
 QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon)
     : x11_(QtsConnection(), screenNumber),
       router_(x11_),
-      eventFilter_(x11_, router_),
-      monitor_(SessionFreeAreas(x11_)),
+      docks_(x11_),
+      eventFilter_(x11_, router_, docks_),
       icon_(icon != nullptr ? x11::IconProperty(*icon) : std::vector<std::uint32_t>{}),
-      windowInstance_(std::move(windowInstance)) {
+      windowInstance_(std::move(windowInstance)),
+      accessibleScene_(std::make_unique<AccessibleScene>()) {
   // Qt's own windows (the message box) carry it too.
   if (icon != nullptr) QGuiApplication::setWindowIcon(WindowIcon(*icon));
+  // Where X is told no work area, the session or the docks say what panels leave free.
+  if (x11_.behaviour().freeAreaFromSession && x11_.active()) {
+    docks_.start();
+    freeArea_.emplace(SessionSocket(x11_), docks_);
+    monitor_ = SceneMonitor([this](const QRect& monitor) { return freeArea_->of(monitor); });
+  }
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program's sleeps and its 10 ms ticks end when asked, not up to the default 50 us later.
@@ -198,6 +184,7 @@ void QtPlatform::sendChanges() {
 void QtPlatform::ensureFonts() {
   if (fontsReady_) return;
   fontsReady_ = true;
+  const StartStep step("finding its fonts (fontconfig)");
   InstallFontSubstitutions();
 }
 
@@ -264,15 +251,13 @@ void QtPlatform::doEvents() {
   x11_.flush();
 }
 
-const MenuItem* QtPlatform::popupMenu(const MenuItem& root) {
+const MenuItem* QtPlatform::popupMenu(const MenuItem& root, NativeHandle beside) {
   ensureFonts();
-  QMenu menu;
-  menu.setFont(MenuFont(screen().dpiY));
-  Picks picks;
-  AddItems(menu, root.children, picks);
-  const QAction* chosen = menu.exec(QCursor::pos());
-  const auto it = picks.find(chosen);
-  return it == picks.end() ? nullptr : it->second;
+  const QtWindow* window = findWindow(beside);
+  // From the keyboard the menu opens beside the window, right of it.
+  const std::optional<QPoint> at =
+      window != nullptr ? std::optional(window->logicalGeometry().topRight() + QPoint(1, 0)) : std::nullopt;
+  return RunPopupMenu(root, MenuFont(screen().dpiY), at);
 }
 
 void QtPlatform::messageBox(std::string_view text, std::string_view title) {
@@ -288,6 +273,24 @@ void QtPlatform::endProcess() {
   std::_Exit(0);
 }
 
+void QtPlatform::listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart) {
+  menuRequestsDescriptor_ = descriptor;
+  takeMenuRequest_ = std::move(take);
+  menuAskedAtStart_ = askedAtStart;
+}
+
+void QtPlatform::askForMenu(ApplicationEvents& app) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [&app] {
+        // A modal dialog or an open menu takes all input, a request's too.
+        if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+          return;
+        app.onMenuRequest();
+      },
+      Qt::QueuedConnection);
+}
+
 int QtPlatform::run(ApplicationEvents& app) {
   const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
   EndWithOneLineWhenTheServerGoes();
@@ -298,9 +301,27 @@ int QtPlatform::run(ApplicationEvents& app) {
   // spends some 20 ms on Qt's own start (its accessibility bus among them), and the charm is on its way
   // to the screen by then. A press that comes meanwhile is handled late, but a move it starts is
   // measured from where the press was.
+  std::unique_ptr<QSocketNotifier> menuRequests;
+  if (menuRequestsDescriptor_ >= 0 && takeMenuRequest_) {
+    menuRequests = std::make_unique<QSocketNotifier>(menuRequestsDescriptor_, QSocketNotifier::Read);
+    QObject::connect(menuRequests.get(), &QSocketNotifier::activated, qApp, [this, &app] {
+      if (takeMenuRequest_()) askForMenu(app);
+    });
+  }
+  // Qt starts its accessibility bridge at its first use, and waits there for good when the session bus
+  // or the thread it talks to the bus on cannot be had: started here, the watched start names it.
+  std::optional<StartStep> step(std::in_place, "starting Qt's accessibility bridge (on the session bus)");
+  QAccessible::isActive();
+  step.emplace("making its windows");
   app.onStart();
-  // The first idle moment prepares what the first draw would otherwise wait for.
-  QTimer::singleShot(0, qApp, [this] { ensureFonts(); });
+  if (menuAskedAtStart_) askForMenu(app);
+  step.emplace("starting Qt's event loop");
+  // The first idle moment prepares what the first draw would otherwise wait for, and ends the start.
+  QTimer::singleShot(0, qApp, [this, &step] {
+    step.reset();
+    ensureFonts();
+    EndStartWatch();
+  });
   const int code = QApplication::exec();
   // Something else stopped the loop: end the program in its own way.
   app.onQuitRequest();

@@ -1,39 +1,27 @@
-// The Linux desktop backend (X11, and Wayland sessions through XWayland): the borderless windows on
-// xcb (platform/x11/), and Qt for what it does well: the event loop, menus, dialogs, text into pictures.
+// The Linux desktop backend (X11, and Wayland sessions through XWayland): platform/x11 speaks to the
+// X server, Qt does the event loop, menus, the dialog and text into pictures.
 //
-// Implemented (toolkit, qt_platform.cpp):
-// - windows (qt_window.h): borderless ones on X windows of their own, dialogs on Qt;
-//   the scene's monitor in twips (units.h, monitors.h), Japanese faces (fonts.h)
-// - X events of the borderless windows read from Qt's connection before Qt sees them
-//   (x11_event_filter.h); their requests go out at the next pump, sleep or idle moment
-// - the shared random generator; a reseed mixes in the wall clock
-// - the pump: the pictures and geometries that changed are sent, then QCoreApplication::processEvents, which
-// never
-//   waits, then a flush of the X requests
-// - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
-// - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
-// - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask
-//   the program to quit; the session's end closes its windows, which ends it (a request to commit data
-//   does not)
-// Implemented (system calls, system_calls.cpp):
-// - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
-//   whole windows
-// - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the height of the area panels leave free
-// - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only (platform/common)
-// - ReleaseCapture lets the press's pointer grab go; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs
-//   move_loop.h, after which a charm moved onto a monitor of another scale draws the scene at that scale
-// - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in platform/common's table;
-//   SetWindowRgn makes them the window's outline and always frees the region
-// - GetTickCount from the monotonic clock; Sleep in the cadence win32_api.h states
-//   (platform/common/sleep_cadence.h), X requests sent within the time asked
-// Anything else answers 0.
+// - windows: qt_window.h, in twips on the scene's monitor (units.h, monitors.h); faces: fonts.h; the
+//   accessible ones in the application's accessibility tree (accessible_scene.h)
+// - the pump: changed pictures and geometries sent (each window's place once a frame, in one
+//   request), processEvents (never waits), the X requests flushed; the same before each sleep and as
+//   the loop goes idle; a change of the monitors brings back a window no monitor shows whole
+// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for;
+//   message boxes: OK only, no icon, above topmost windows
+// - run(): onStart before the loop, then a menu request of this start; the loop's first idle moment
+//   ends the watched start (start_watch.h); quit signals (quit_signals.h) and a closed scene window
+//   ask the program to quit; endProcess flushes X and _Exits
+// - system calls (system_calls.cpp): the drag setting and the topmost placement kept in
+//   platform/common; the floor metrics from the free area; ReleaseCapture and the caption move
+//   (move_loop.h); regions as outlines; GetTickCount and Sleep's cadence; anything else answers 0
 #pragma once
 
 #include <QFont>
 #include <QMetaObject>
 #include <QObject>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,11 +34,14 @@
 #include "platform/common/sleep_cadence.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/monitors.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/session_free_area.h"
 #include "platform/qt/units.h"
 #include "platform/qt/x11_event_filter.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/dock_watch.h"
 #include "platform/x11/events.h"
 
 namespace zumbelo::platform::qt {
@@ -80,7 +71,7 @@ class QtPlatform final : public Platform {
   double rnd() override;
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -98,6 +89,12 @@ class QtPlatform final : public Platform {
   std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) override;
   std::uint32_t GetTickCount() override;
   void Sleep(std::uint32_t dwMilliseconds) override;
+
+  // Later starts of the program ask for the menu through `descriptor`, readable when a request may have
+  // come; `take` reads without waiting and gives whether one asks for it. `askedAtStart`: this start
+  // asks for it too. The requests reach the core once startup is over, none while a modal dialog or a
+  // menu is open.
+  void listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart);
 
   // Used by the windows.
   ScreenMetrics screen() const { return monitor_.screen(); }
@@ -128,6 +125,7 @@ class QtPlatform final : public Platform {
  private:
   // The pictures and the geometries that changed, to the server.
   void sendChanges();
+  void askForMenu(ApplicationEvents& app);
   // Follows Qt's monitors: a change of them, or of their sizes, comes to followMonitors once.
   void watchMonitors();
   void watchMonitor(QScreen* monitor);
@@ -137,7 +135,9 @@ class QtPlatform final : public Platform {
 
   x11::Connection x11_;
   x11::EventRouter router_;
+  x11::DockWatch docks_;
   X11EventFilter eventFilter_;
+  std::optional<SessionFreeArea> freeArea_;
   SceneMonitor monitor_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
@@ -155,6 +155,10 @@ class QtPlatform final : public Platform {
   QMetaObject::Connection idleFlush_;
   SleepCadence sleepCadence_;
   bool fontsReady_ = false;
+  std::unique_ptr<AccessibleScene> accessibleScene_;
+  int menuRequestsDescriptor_ = -1;
+  std::function<bool()> takeMenuRequest_;
+  bool menuAskedAtStart_ = false;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

@@ -88,10 +88,11 @@ class DialogWidget final : public QDialog {
           Qt::QueuedConnection);
     }
   }
-  // A dialog would hide itself on Escape behind the core's back.
+  // A dialog would hide itself on Escape behind the core's back: Escape presses its cancel button.
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
       event->accept();
+      if (alive()) owner_.escapePressed();
       return;
     }
     QDialog::keyPressEvent(event);
@@ -162,12 +163,18 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     x_.emplace(platform_.x11(), OptionsFor(props, platform_),
                ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
     if (platform_.x11().active()) platform_.router().listen(x_->id(), *this);
+    if (props.accessibleRole != AccessibleRole::None) {
+      accessible_ = std::make_unique<AccessibleWindow>(props.accessibleRole, props.accessibleName,
+                                                       props.accessibleDescription,
+                                                       static_cast<AccessibleWindowSource&>(*this));
+    }
   }
   setGeometry(props.design);
 }
 
 QtWindow::~QtWindow() {
   *alive_ = false;
+  accessible_.reset();
   QObject::disconnect(screenWatch_);
   if (modalLoop_ != nullptr) modalLoop_->quit();
   if (x_ && platform_.x11().active()) platform_.router().forget(x_->id());
@@ -261,6 +268,7 @@ void QtWindow::show() {
     // The server shows the picture from the window's first frame.
     sendPicture();
     x_->map(topmost_);
+    if (accessible_) accessible_->setShown(true);
   }
   // A managed window is on its way now, not when the handler is over: the window manager frames it
   // meanwhile. The draw's windows go with the handler's other requests.
@@ -296,7 +304,30 @@ void QtWindow::hide() {
     dialog_->hide();
   } else {
     x_->unmap();
+    if (accessible_) accessible_->setShown(false);
   }
+}
+
+void QtWindow::announce(std::string_view text) {
+  if (accessible_) accessible_->announce(Utf8(text));
+}
+
+QRect QtWindow::screenRect() const {
+  if (!x_) return {};
+  const x11::Rect g = x_->geometry();
+  return {g.x, g.y, g.width, g.height};
+}
+
+void QtWindow::press() {
+  later([this] {
+    // A modal dialog or an open menu takes all input, a screen reader's too.
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) return;
+    events_.onDefaultAction();
+  });
+}
+
+void QtWindow::escapePressed() {
+  if (cancelButton_ != nullptr && cancelButton_->isEnabled()) cancelButton_->click();
 }
 
 void QtWindow::showModal() {
@@ -388,6 +419,7 @@ void QtWindow::addButton(const ButtonSpec& props, std::function<void()> onClick)
   button->setObjectName(QString::fromStdString(props.name));
   button->setGeometry(clientPixels(props.rect));
   button->setDefault(props.isDefault);
+  if (props.isCancel) cancelButton_ = button;
   const std::weak_ptr<bool> alive = alive_;
   QObject::connect(button, &QPushButton::clicked, button, [alive, onClick = std::move(onClick)] {
     const auto owner = alive.lock();
@@ -492,7 +524,10 @@ void QtWindow::onButtonPress(int button, x11::Point root) {
   // A modal dialog takes all input, as it does Qt's own windows'.
   if (code == 0 || QApplication::activeModalWidget() != nullptr) return;
   if (code == mouse::kLeft) platform_.leftPressedAt(LogicalDesktopPoint(QPoint(root.x, root.y), QSize()));
-  later([this, code] { events_.onMouseDown(code); });
+  // Also one that waited behind a press that opened a dialog, and comes inside the dialog's loop.
+  later([this, code] {
+    if (QApplication::activeModalWidget() == nullptr) events_.onMouseDown(code);
+  });
 }
 
 void QtWindow::onCloseRequest() {

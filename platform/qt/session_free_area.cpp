@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace zumbelo::platform::qt {
 
@@ -102,6 +104,25 @@ std::vector<QRect> AskSessionFreeAreas(const std::string& socketPath) {
   QByteArray answer(static_cast<qsizetype>(head[0]), Qt::Uninitialized);
   if (!ReadAll(socket.fd(), answer.data(), head[0], deadline)) return {};
   return VisibleWorkspaceAreas(answer);
+}
+
+bool IsOwnSocket(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && ::lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+         status.st_uid == ::geteuid();
+}
+
+SessionFreeArea::SessionFreeArea(std::string socketPath, x11::DockWatch& docks)
+    : socket_(std::move(socketPath)), docks_(docks) {}
+
+std::optional<QRect> SessionFreeArea::of(const QRect& monitor) {
+  if (!socket_.empty() && askedAt_ != docks_.changes()) {
+    askedAt_ = docks_.changes();
+    answer_ = AskSessionFreeAreas(socket_);
+  }
+  if (const auto area = FreeAreaOf(monitor, answer_)) return area;
+  const x11::Rect free = docks_.freeAreaOf({monitor.x(), monitor.y(), monitor.width(), monitor.height()});
+  return QRect(free.x, free.y, free.width, free.height);
 }
 
 }  // namespace zumbelo::platform::qt

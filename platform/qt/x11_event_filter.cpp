@@ -4,8 +4,9 @@
 
 namespace zumbelo::platform::qt {
 
-X11EventFilter::X11EventFilter(const x11::Connection& connection, x11::EventRouter& router)
-    : installed_(connection.active()), router_(router) {
+X11EventFilter::X11EventFilter(const x11::Connection& connection, x11::EventRouter& router,
+                               x11::DockWatch& docks)
+    : installed_(connection.active()), router_(router), docks_(docks) {
   if (installed_) QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -14,7 +15,7 @@ X11EventFilter::~X11EventFilter() {
 }
 
 bool X11EventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  return eventType == "xcb_generic_event_t" && router_.dispatch(message);
+  return eventType == "xcb_generic_event_t" && (docks_.observe(message) || router_.dispatch(message));
 }
 
 }  // namespace zumbelo::platform::qt

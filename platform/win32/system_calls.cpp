@@ -63,6 +63,10 @@ std::int32_t Win32Platform::ReleaseCapture() {
 std::intptr_t Win32Platform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
                                           std::intptr_t lParam) {
   const HWND hwnd = ToHwnd(hWnd);
+  // A click quicker than the pump before the drag: its release has been read already, and a move loop
+  // started now would follow the pointer until the next click, which would then open no menu. The
+  // button's state as of the messages read so far says so (GetKeyState, logical buttons).
+  if (Msg == WM_NCLBUTTONDOWN && wParam == HTCAPTION && (GetKeyState(VK_LBUTTON) & 0x8000) == 0) return 0;
   // The move starts from where the program put the window.
   if (Win32Window* moved = findWindow(hwnd)) moved->sendPending();
   RECT before{};

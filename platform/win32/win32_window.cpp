@@ -70,11 +70,18 @@ Win32Window::Win32Window(Win32Platform& platform, const WindowSpec& props, Windo
   hwnd_ = CreateWindowExW(exStyle, kWindowClass, title.c_str(), style, 0, 0, 1, 1, platform_.owner(), nullptr,
                           platform_.instance(), this);
   platform_.registerWindow(hwnd_, *this);
+  if (props.accessibleRole != AccessibleRole::None) {
+    accessible_.reset(AccessibleWindow::Create(hwnd_, props.accessibleRole, Widen(props.accessibleName),
+                                               Widen(props.accessibleDescription)));
+  }
+  // A notification's window is named by what it says, once it says it.
+  if (props.accessibleRole == AccessibleRole::Notification) SetWindowTextW(hwnd_, L"");
   setGeometry(rect_);
 }
 
 Win32Window::~Win32Window() {
   *alive_ = false;
+  accessible_.reset();
   modalEnded_ = true;
   platform_.unregisterWindow(hwnd_);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -133,6 +140,14 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       events_.onCloseRequest();  // the window stays; the core decides whether it goes
       return 0;
+    case WM_GETOBJECT:
+      if (accessible_ && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
+        return LresultFromObject(__uuidof(IAccessible), wParam, accessible_.get());
+      break;
+    case kDefaultActionMessage:
+      // A modal dialog disables the window: it takes no input then, a screen reader's neither.
+      if (IsWindowEnabled(hwnd_) != FALSE) events_.onDefaultAction();
+      return 0;
     case WM_MOUSEACTIVATE:
       if (!dialog_) return MA_NOACTIVATE;  // a desktop toy leaves the keyboard where the user had it
       break;
@@ -142,9 +157,11 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND: {
       if (HIWORD(wParam) != BN_CLICKED) break;
+      // Escape, which the dialog manager sends as IDCANCEL, presses the cancel button.
+      const bool escape = LOWORD(wParam) == IDCANCEL;
       const HWND control = GetDlgItem(hwnd_, LOWORD(wParam));
       for (const Button& b : buttons_) {
-        if (b.hwnd == control) {
+        if (escape ? b.isCancel : b.hwnd == control) {
           const std::function<void()> onClick = b.onClick;  // the click may destroy this window
           onClick();
           return 0;
@@ -242,6 +259,10 @@ void Win32Window::sendPending() {
 void Win32Window::hide() {
   showPending_ = false;
   ShowWindow(hwnd_, SW_HIDE);
+  if (accessible_ && accessible_->role() == AccessibleRole::Notification) {
+    accessible_->setName({});
+    SetWindowTextW(hwnd_, L"");
+  }
 }
 
 bool Win32Window::isVisible() const {
@@ -350,7 +371,7 @@ void Win32Window::addButton(const ButtonSpec& props, std::function<void()> onCli
                         const auto owner = alive.lock();
                         if (owner && *owner) onClick();
                       },
-                      props.isDefault});
+                      props.isDefault, props.isCancel});
   placeButton(buttons_.back());
 }
 
@@ -358,6 +379,16 @@ void Win32Window::placeButton(const Button& button) {
   const RECT r = deviceRect(button.rect);
   ::SetWindowPos(button.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::announce(std::string_view text) {
+  if (!accessible_ || accessible_->role() != AccessibleRole::Notification || !isVisible()) return;
+  const std::wstring name = Widen(text);
+  accessible_->setName(name);
+  SetWindowTextW(hwnd_, name.c_str());
+  // A screen reader reads out an alert's name as it comes, and hears of the new name.
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+  NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 std::unique_ptr<NativeTimer> Win32Window::addTimer(std::function<void()> onTick) {

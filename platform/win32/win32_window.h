@@ -22,6 +22,11 @@
 // - mouse presses: left 1, right 2, middle 4; nothing of the window is touched after the core has
 //   heard of a press, since the core may destroy the window from inside its own event
 // - the outline: the logical rectangles are kept, so a change of scale cuts the window anew
+// - Escape in a dialog (IDCANCEL) presses its cancel button
+// - an accessible window (a push button, a notification) answers WM_GETOBJECT with its own object
+//   (accessible_window.h); its press reaches the core as its default action from the message loop,
+//   none while a modal dialog has disabled it; a notification told while it shows takes the text as its
+//   window's name too, and hidden it has none
 #pragma once
 
 #include <functional>
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "platform/toolkit.h"
+#include "platform/win32/accessible_window.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/scale.h"
 #include "platform/win32/windows_headers.h"
@@ -79,6 +85,7 @@ class Win32Window final : public NativeWindow {
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  void announce(std::string_view text) override;
 
   // Used by the platform.
   HWND hwnd() const { return hwnd_; }
@@ -108,6 +115,13 @@ class Win32Window final : public NativeWindow {
     TwipsRect rect;
     std::function<void()> onClick;
     bool isDefault = false;
+    bool isCancel = false;
+  };
+  struct ReleaseAccessible {
+    void operator()(AccessibleWindow* object) const {
+      object->cutOff();
+      object->Release();
+    }
   };
 
   bool showPending_ = false;
@@ -139,7 +153,8 @@ class Win32Window final : public NativeWindow {
   std::vector<LineSpec> lines_;
   std::vector<Image> images_;
   std::vector<Button> buttons_;
-  std::optional<std::vector<RECT>> outline_;  // logical pixels
+  std::optional<std::vector<RECT>> outline_;                         // logical pixels
+  std::unique_ptr<AccessibleWindow, ReleaseAccessible> accessible_;  // none for the bean and the sparks
   bool modalEnded_ = true;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -19,6 +19,12 @@ constexpr const char* kAtomNames[] = {
     "_NET_WM_STATE_SKIP_TASKBAR",
     "_NET_WM_STATE_SKIP_PAGER",
     "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_DESKTOP",
+    "_NET_CLIENT_LIST",
+    "_NET_WM_STRUT",
+    "_NET_WM_STRUT_PARTIAL",
+    "I3_SOCKET_PATH",
     "_NET_SUPPORTING_WM_CHECK",
     "_NET_SUPPORTED",
     "_NET_WORKAREA",
@@ -90,6 +96,8 @@ Connection::Connection(xcb_connection_t* connection, int screenNumber) : connect
   const xcb_screen_t* screen = ScreenNumbered(*setup, screenNumber);
   if (screen == nullptr) screen = ScreenNumbered(*setup, 0);
   root_ = screen->root;
+  idBase_ = setup->resource_id_base;
+  idMask_ = setup->resource_id_mask;
   xcb_intern_atom_cookie_t cookies[std::size(kAtomNames)];
   for (std::size_t i = 0; i < std::size(kAtomNames); ++i)
     cookies[i] = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])),
@@ -132,9 +140,16 @@ DesktopFacts Connection::readDesktop() {
   const auto workAreaCookie = ask(root_, Atom::NetWorkArea, XCB_ATOM_CARDINAL, 4);
   const auto ownerCookie = xcb_get_selection_owner(connection_, atom(Atom::NetWmCmS0));
   const auto rootCookie = xcb_get_window_attributes(connection_, root_);
+  const auto i3SocketCookie = ask(root_, Atom::I3SocketPath, XCB_GET_PROPERTY_TYPE_ANY, 256);
   const auto check = answer(checkCookie);
   supported_ = Atoms(answer(supportedCookie).get());
   const auto workArea = answer(workAreaCookie);
+  if (const auto i3Socket = answer(i3SocketCookie); i3Socket && i3Socket->format == 8) {
+    const std::string path(static_cast<const char*>(xcb_get_property_value(i3Socket.get())),
+                           static_cast<std::size_t>(xcb_get_property_value_length(i3Socket.get())));
+    // Another client could have written anything there: only an absolute path is taken.
+    if (path.starts_with('/') && path.find('\0') == std::string::npos) i3Socket_ = path;
+  }
   const Reply<xcb_get_selection_owner_reply_t> owner(
       xcb_get_selection_owner_reply(connection_, ownerCookie, nullptr));
   // The root's changes of _NET_SUPPORTED are followed, in whatever else this client hears of the root.
@@ -160,15 +175,31 @@ DesktopFacts Connection::readDesktop() {
   // itself.
   facts.managerPresent = named(answer(ask(wm, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW, 1)).get()) == wm;
   facts.keepsWindowsAbove = facts.managerPresent && supports(Atom::NetWmStateAbove);
+  managerPresent_ = facts.managerPresent;
   return facts;
 }
 
 void Connection::writeWindowState(WindowId window, bool above) const {
   if (!active()) return;
-  std::uint32_t states[3] = {atom(Atom::NetWmStateSkipTaskbar), atom(Atom::NetWmStateSkipPager),
-                             atom(Atom::NetWmStateAbove)};
+  const std::uint32_t states[] = {atom(Atom::NetWmStateSkipTaskbar), atom(Atom::NetWmStateSkipPager),
+                                  atom(Atom::NetWmStateSticky), atom(Atom::NetWmStateAbove)};
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(Atom::NetWmState), XCB_ATOM_ATOM, 32,
-                      above ? 3 : 2, states);
+                      above ? 4 : 3, states);
+  constexpr std::uint32_t kEveryWorkspace = 0xFFFFFFFF;
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom(Atom::NetWmDesktop), XCB_ATOM_CARDINAL,
+                      32, 1, &kEveryWorkspace);
+}
+
+bool Connection::listenToRoot() {
+  if (!active()) return false;
+  if (rootChildrenOurs_) return *rootChildrenOurs_;
+  const Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, root_), nullptr));
+  const std::uint32_t qts = attributes ? attributes->your_event_mask : 0;
+  rootChildrenOurs_ = (qts & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
+  const std::uint32_t mask = qts | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+  return *rootChildrenOurs_;
 }
 
 void Connection::requestAbove(WindowId window) const {
@@ -202,7 +233,8 @@ void Connection::typeAsToolbar(WindowId window) const {
 }
 
 std::optional<FrameAnswer> Connection::askFrame(WindowId window) const {
-  if (!active() || !supports(Atom::NetRequestFrameExtents)) return std::nullopt;
+  // With no manager there is no one to answer.
+  if (!active() || !managerPresent_) return std::nullopt;
   const auto read = [&](Atom name, xcb_atom_t type) {
     const auto cookie = xcb_get_property(connection_, 0, window, atom(name), type, 0, kMaxSupported);
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
@@ -210,7 +242,8 @@ std::optional<FrameAnswer> Connection::askFrame(WindowId window) const {
   const auto event = ClientMessage(window, atom(Atom::NetRequestFrameExtents));
   SendToRoot(connection_, root_, &event);
   xcb_flush(connection_);
-  // A window manager that lists the request answers it at once, though not before it has read it.
+  // A manager that answers does so at once, though not before it has read the request; some answer it
+  // without listing it in _NET_SUPPORTED (i3).
   constexpr int kPolls = 20;
   Reply<xcb_get_property_reply_t> extents;
   for (int i = 0; i < kPolls; ++i) {

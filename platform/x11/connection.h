@@ -6,9 +6,11 @@
 // - the atoms the backend uses, interned together in one round trip at the start
 // - the root visual's pixel layout, and a 32-bit ARGB visual for windows with a see-through outside
 // - the desktop's behaviour (desktop_behaviour.h), judged once at the start from what the window
-//   manager and compositor publish, in two round trips; _NET_SUPPORTED followed as it changes
-// - _NET_WM_STATE written on an unmapped window (SKIP_TASKBAR, SKIP_PAGER, ABOVE for topmost ones);
-//   ABOVE asked of the window manager for a mapped one
+//   manager and compositor publish, in two round trips that also read i3's socket; _NET_SUPPORTED
+//   followed as it changes
+// - _NET_WM_STATE written on an unmapped window (SKIP_TASKBAR, SKIP_PAGER, STICKY, ABOVE for topmost
+//   ones) with _NET_WM_DESKTOP for every workspace; ABOVE asked of the window manager for a mapped one
+// - the root window's children and properties listened to, added to what Qt listens for
 // - withdrawing a window as ICCCM asks: unmapped, and the window manager told so
 // - answers that wait (a drag, a dialog's first show): the frame a window manager will draw around a
 //   window and the actions it will offer, the left button's state, whether another client holds the
@@ -60,6 +62,12 @@ enum class Atom : std::uint8_t {
   NetWmStateSkipTaskbar,
   NetWmStateSkipPager,
   NetWmStateAbove,
+  NetWmStateSticky,
+  NetWmDesktop,
+  NetClientList,
+  NetWmStrut,
+  NetWmStrutPartial,
+  I3SocketPath,
   NetSupportingWmCheck,
   NetSupported,
   NetWorkArea,
@@ -85,7 +93,6 @@ enum class Atom : std::uint8_t {
   Count
 };
 
-
 class Connection {
  public:
   // null: off X; the screen is the display's default one, the one its name chose
@@ -96,6 +103,8 @@ class Connection {
   bool active() const { return connection_ != nullptr; }
   xcb_connection_t* raw() const { return connection_; }
   WindowId root() const { return root_; }
+  // Whether this connection made the window: the program's own, its Qt windows' included.
+  bool ownWindow(WindowId window) const { return idMask_ != 0 && (window & ~idMask_) == idBase_; }
   std::uint32_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
   const DesktopBehaviour& behaviour() const { return behaviour_; }
   // The root visual's format; nothing where it is not true colour (a window then shows its
@@ -107,8 +116,8 @@ class Connection {
   // The crosshair pointer from the server's cursor font, made at its first use.
   std::uint32_t crosshairCursor();
 
-  // Keeps the window out of taskbars and pagers, above the others when asked. Window managers drop the
-  // property on unmap: write it before every map.
+  // Keeps the window out of taskbars and pagers and on every workspace, above the others when asked.
+  // Window managers drop the state on unmap: write it before every map.
   void writeWindowState(WindowId window, bool above) const;
   // Asks the window manager to keep a mapped window above the others.
   void requestAbove(WindowId window) const;
@@ -122,7 +131,7 @@ class Connection {
   void rootPropertyChanged(std::uint32_t property);
 
   // Waits for answers.
-  // The frame and actions, for an unmapped window; nothing from a manager that lists no such request.
+  // The frame and actions, for an unmapped window; nothing where no manager answers.
   std::optional<FrameAnswer> askFrame(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
   std::optional<bool> pointerGrabbedElsewhere() const;
@@ -137,6 +146,14 @@ class Connection {
   bool grabPointer(WindowId window) const;
   void ungrabPointer() const;
 
+  // The socket of the i3 session on this display (I3_SOCKET_PATH), as the window manager published it
+  // at the start; empty where there is none, or where it names no absolute path.
+  const std::string& i3SocketPath() const { return i3Socket_; }
+  // From here on the root window's children coming, going and moving, and its property changes, reach
+  // the connection too. True when Qt had not asked for the children's notices: then they are the
+  // program's alone. Asks once; later calls answer the same.
+  bool listenToRoot();
+
   void flush() const;
 
  private:
@@ -145,9 +162,14 @@ class Connection {
 
   xcb_connection_t* connection_ = nullptr;
   WindowId root_ = 0;
+  std::uint32_t idBase_ = 0;
+  std::uint32_t idMask_ = 0;
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
   mutable std::vector<std::uint32_t> supported_;
   mutable bool supportedChanged_ = false;
+  bool managerPresent_ = false;
+  std::string i3Socket_;
+  std::optional<bool> rootChildrenOurs_;
   DesktopBehaviour behaviour_;
   std::optional<PixelFormat> rootFormat_;
   std::optional<PixelFormat> argbFormat_;

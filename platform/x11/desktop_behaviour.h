@@ -12,7 +12,7 @@
 //   outside of an outline is transparent pixels as well as the X shape, since a compositor draws X
 //   windows from their pixels and may leave the shape out (sway's), or lose it after a move
 //   (kwin_wayland's); with no work area published the free area comes from the session itself where it
-//   says one
+//   says one, else from the docks' struts
 // Not judged: whether a compositor honours the shape. X has no way to ask, and a probe window would
 // show on the screen of a tiling compositor; the transparent outside is right with or without it.
 #pragma once

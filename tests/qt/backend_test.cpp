@@ -386,12 +386,12 @@ TEST_F(Backend, PopupMenuGivesThePickedItemEvenFromASubmenu) {
       EXPECT_TRUE(actions.size() == 3 && actions[1]->isSeparator());
     }
   });
-  const MenuItem* picked = platform_.popupMenu(root);
+  const MenuItem* picked = platform_.popupMenu(root, 0);
   ASSERT_NE(picked, nullptr);
   EXPECT_EQ(picked->qualifiedName(), "gogo(1)");
 
   PressKeysInPopups({Qt::Key_Escape}, [](QMenu&) {});
-  EXPECT_EQ(platform_.popupMenu(root), nullptr) << "dismissed";
+  EXPECT_EQ(platform_.popupMenu(root, 0), nullptr) << "dismissed";
 }
 
 TEST_F(Backend, TheMessageBoxHasOnlyOkAndNoIconAndStaysOnTop) {

@@ -19,6 +19,8 @@ import traceback
 from Xlib import X
 
 import wayland_sessions
+from Xlib import Xatom
+from x_count import XCount
 from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
                       in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
 
@@ -367,6 +369,36 @@ def slip(program_path, artifacts, panel_edge="bottom"):
         # Closing the slip, as the desktop does at the end of the session, ends the program.
         d.ask_to_close(slip_window)
         p.ends_with(0)
+
+
+def draw_without_reply_waits(program_path, artifacts):
+    """Through a draw, from the charm's first shake move to the slip at rest, the program never waits for
+    a reply of the X server: each move, map and picture is sent on and the animation goes on at once.
+    The waits are counted inside the program, over the span the benchmark counts them (x_count.py)."""
+    counter = XCount(os.path.dirname(os.path.abspath(program_path)))
+    try:
+        with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+            p = Program(d, program_path, env=counter.env())
+            floor_px = to_pixels(floor_line(d))
+            slip_window = d.window_named("frmDish")
+            home = d.position(p.charm)
+            p.pick_category()
+            wait_for("the charm to shake", lambda: d.position(p.charm) != home, timeout=10, interval=0.001)
+            shaken = time.monotonic()
+
+            def at_rest():
+                return d.viewable(slip_window) and d.position(slip_window)[1] + 112 == floor_px
+
+            wait_for("the slip to rise onto the floor line", at_rest, timeout=30, interval=0.002)
+            rest = time.monotonic()
+            expect(counter.between(0, shaken, XCount.REPLY) > 0,
+                   "the counter saw no reply wait at all, not even the program's start")
+            waits = counter.between(shaken, rest, XCount.REPLY)
+            expect(waits == 0, f"the program waited for {waits} X replies between the first shake move and "
+                   "the slip at rest")
+            p.terminate()
+    finally:
+        counter.remove()
 
 
 def slip_titles(program_path, artifacts):
@@ -1063,6 +1095,66 @@ def sway_scene_and_draw(program_path, artifacts):
         p.terminate()
 
 
+# Window managers that publish no work area, each as it comes.
+
+def draw_onto_the_floor(desktop, program, what):
+    """A draw picked with the mouse ends with the slip at rest on the floor of the free area."""
+    slip_window = desktop.window_named("frmDish")
+    program.pick_with_the_mouse()
+    floor_px = to_pixels(floor_line(desktop))
+    wait_for(f"the slip on the floor at {floor_px} {what}", slip_risen(desktop, slip_window), timeout=30,
+             state=lambda: f"the slip {'shown' if desktop.viewable(slip_window) else 'hidden'} at "
+                           f"{desktop.position(slip_window)}, the free area {desktop.workarea()}")
+    wait_for("the sparks to go out", lambda: desktop.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+
+
+def floor_without_a_work_area(program_path, artifacts):
+    """Under a window manager that publishes no work area, the charm starts above the bar (i3's) or the
+    dock (a panel's strut) and the slip rests on it; where the dock goes, comes back and grows, the next
+    draw follows it."""
+    with Desktop(WINDOW_MANAGER) as d:
+        expect(d.property(d.root, "_NET_WORKAREA") is None, f"{WINDOW_MANAGER} publishes a work area")
+        if WINDOW_MANAGER != "i3":
+            d.panel = d.make_panel(24)  # as a bar's
+        floor = floor_line(d)
+        expect(floor < SCREEN[1] * TWIPS_PER_PIXEL, f"nothing reserves space at the bottom: {d.workarea()}")
+        p = Program(d, program_path)  # at home: three charms above the bar
+        d.screenshot(os.path.join(artifacts, "desktop.png"))
+        draw_onto_the_floor(d, p, "of the bar")
+        if d.panel is not None:
+            d.panel.unmap()
+            d.x.sync()
+            wait_for("the dock to go", lambda: not d.viewable(d.panel))
+            draw_onto_the_floor(d, p, "of the whole screen, the dock gone")
+            d.panel.map()
+            d.x.sync()
+            wait_for("the dock to come back", lambda: d.viewable(d.panel))
+            # It grows: its strut first, then its window, as a panel resizes itself.
+            d.panel.change_property(d.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                                    [0, 0, 0, PANEL, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1])
+            d.panel.configure(y=SCREEN[1] - PANEL, height=PANEL)
+            d.x.sync()
+            wait_for("the dock to grow", lambda: d.size(d.panel)[1] == PANEL)
+            draw_onto_the_floor(d, p, "of the grown dock")
+        d.screenshot(os.path.join(artifacts, "after-the-draws.png"))
+        p.terminate()
+
+
+def every_workspace(program_path, artifacts):
+    """The charm shows on every workspace: on the second one, and on the first again."""
+    with Desktop(WINDOW_MANAGER) as d:
+        p = Program(d, program_path)
+        home = d.position(p.charm)
+        for desktop in (1, 0):
+            d.xdotool("set_desktop", desktop)
+            wait_for(f"workspace {desktop + 1}",
+                     lambda: list(d.property(d.root, "_NET_CURRENT_DESKTOP") or []) == [desktop])
+            time.sleep(0.3)
+            expect(d.viewable(p.charm), f"the charm is not on workspace {desktop + 1}")
+            expect(charm_picture_shows(d, home), f"the charm's picture is not on workspace {desktop + 1}")
+        p.terminate()
+
+
 SCENARIOS = {
     "scene": scene,
     "menu": menu,
@@ -1071,6 +1163,7 @@ SCENARIOS = {
     "slip": slip,
     "slip_under_a_top_panel": lambda program, artifacts: slip(program, artifacts, panel_edge="top"),
     "slip_titles": slip_titles,
+    "draw_without_reply_waits": draw_without_reply_waits,
     "click_before_the_window_manager_moves": click_before_the_window_manager_moves,
     "second_instance": second_instance,
     "window_class": window_class,
@@ -1086,6 +1179,8 @@ SCENARIOS = {
     "gnome_shell_drag_then_draw": gnome_shell_drag_then_draw,
     "kwin_move_and_draw": kwin_move_and_draw,
     "sway_scene_and_draw": sway_scene_and_draw,
+    "floor_without_a_work_area": floor_without_a_work_area,
+    "every_workspace": every_workspace,
 }
 for _percent in (125, 150, 200):
     SCENARIOS[f"scale_{_percent}_xft_dpi"] = \

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
@@ -114,6 +115,32 @@ TEST(SessionFreeArea, GivesUpOnASessionThatDoesNotAnswerRight) {
     });
     EXPECT_TRUE(AskSessionFreeAreas(session.path()).empty());
   }
+}
+
+TEST(SessionFreeArea, TakesOnlyASocketOfThisUsersFromTheRootWindow) {
+  const FakeSession session([](int) {});
+  EXPECT_TRUE(IsOwnSocket(session.path()));
+  const QTemporaryDir dir;
+  const std::string file = dir.filePath(QStringLiteral("file")).toStdString();
+  const std::string link = dir.filePath(QStringLiteral("link")).toStdString();
+  ASSERT_TRUE(QFile(QString::fromStdString(file)).open(QIODevice::WriteOnly));
+  ASSERT_EQ(::symlink(session.path().c_str(), link.c_str()), 0);
+  for (const std::string& path : {std::string(), file, link, std::string("/nonexistent/ipc.sock")})
+    EXPECT_FALSE(IsOwnSocket(path)) << path;
+  // Unblocks the session's thread.
+  EXPECT_TRUE(AskSessionFreeAreas(session.path()).empty());
+}
+
+TEST(SessionFreeArea, TheSessionsWordWinsAndWithoutOneTheMonitorIsFree) {
+  x11::Connection none(nullptr);  // off X no dock reserves anything
+  x11::DockWatch docks(none);
+  const FakeSession session([](int fd) { Reply(fd, 1, kWorkspaces); });
+  SessionFreeArea asked(session.path(), docks);
+  EXPECT_EQ(asked.of(QRect(0, 0, 1024, 768)), QRect(0, 0, 1024, 745));
+  // Asked once: the second question is answered from the first answer, the session being gone.
+  EXPECT_EQ(asked.of(QRect(1024, 0, 800, 600)), QRect(1024, 30, 800, 570));
+  SessionFreeArea alone("", docks);
+  EXPECT_EQ(alone.of(QRect(0, 0, 1024, 768)), QRect(0, 0, 1024, 768));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/x11/desktop_behaviour.h"
 #include "platform/x11/events.h"
+#include "platform/x11/struts.h"
 
 namespace zumbelo::platform::x11 {
 namespace {
@@ -199,6 +200,73 @@ TEST(DesktopBehaviour, OffXNothingIsTakenOver) {
   EXPECT_FALSE(none.behaviour().placeWindowsOurselves);
   EXPECT_FALSE(none.behaviour().transparentOutside);
   EXPECT_FALSE(none.behaviour().freeAreaFromSession);
+}
+
+// A root of two monitors side by side, the second shorter: 1024x768 at 0,0 and 800x600 at 1024,0.
+constexpr int kRootWidth = 1824, kRootHeight = 768;
+constexpr Rect kLeft{0, 0, 1024, 768};
+constexpr Rect kRight{1024, 0, 800, 600};
+
+Strut Partial(std::vector<std::uint32_t> value) {
+  const auto strut = PartialStrut(value);
+  EXPECT_TRUE(strut.has_value());
+  return strut.value_or(Strut{});
+}
+
+struct StrutCase {
+  const char* dock;
+  std::vector<Strut> struts;
+  Rect left, right;  // what is left free of each monitor
+};
+
+TEST(Struts, EachDockCutsTheMonitorsItReachesInto) {
+  const StrutCase cases[] = {
+      {"none", {}, kLeft, kRight},
+      {"a bar along the bottom of the left monitor",
+       {Partial({0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 1023})},
+       {0, 0, 1024, 744},
+       kRight},
+      // The shorter monitor's bottom lies above the root's: its bar reserves from the root's edge.
+      {"a bar along the bottom of the right monitor",
+       {Partial({0, 0, 0, 168 + 30, 0, 0, 0, 0, 0, 0, 1024, 1823})},
+       kLeft,
+       {1024, 0, 800, 570}},
+      {"a bar along the top of both",
+       {Partial({0, 0, 21, 0, 0, 0, 0, 0, 0, 1823, 0, 0})},
+       {0, 21, 1024, 747},
+       {1024, 21, 800, 579}},
+      {"a dock at the left edge, and one at the root's right edge",
+       {Partial({48, 0, 0, 0, 0, 767, 0, 0, 0, 0, 0, 0}), Partial({0, 60, 0, 0, 0, 0, 0, 599, 0, 0, 0, 0})},
+       {48, 0, 976, 768},
+       {1024, 0, 740, 600}},
+      {"two bars at the bottom, the taller wins",
+       {Partial({0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 1023}), Partial({0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 511})},
+       {0, 0, 1024, 728},
+       kRight},
+      {"a plain strut spans its whole edge",
+       {*PlainStrut(std::vector<std::uint32_t>{0, 0, 0, 30}, kRootWidth, kRootHeight)},
+       {0, 0, 1024, 738},
+       kRight},
+      // A window manager honours no strut that would leave nothing of the monitor.
+      {"a strut taller than the monitor",
+       {Partial({0, 0, 0, 900, 0, 0, 0, 0, 0, 0, 0, 1823})},
+       kLeft,
+       kRight},
+  };
+  for (const StrutCase& c : cases) {
+    EXPECT_EQ(FreeAreaOf(kLeft, kRootWidth, kRootHeight, c.struts), c.left) << c.dock;
+    EXPECT_EQ(FreeAreaOf(kRight, kRootWidth, kRootHeight, c.struts), c.right) << c.dock;
+  }
+}
+
+TEST(Struts, OnlyAStrutOfTheRightLengthAndSomeBandCounts) {
+  EXPECT_FALSE(PartialStrut(std::vector<std::uint32_t>{0, 0, 0, 24}).has_value());
+  EXPECT_FALSE(PartialStrut(std::vector<std::uint32_t>(12, 0)).has_value());
+  EXPECT_FALSE(PlainStrut(std::vector<std::uint32_t>{0, 0, 0, 24, 0}, kRootWidth, kRootHeight).has_value());
+  // A value far out of range does not wrap into a negative width.
+  const auto huge = PartialStrut(std::vector<std::uint32_t>{0, 0, 0, 0xFFFFFFF0, 0, 0, 0, 0, 0, 0, 0, 1023});
+  ASSERT_TRUE(huge.has_value());
+  EXPECT_EQ(FreeAreaOf(kLeft, kRootWidth, kRootHeight, std::vector<Strut>{*huge}), kLeft);
 }
 
 }  // namespace

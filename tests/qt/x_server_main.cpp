@@ -2,6 +2,7 @@
 // (-displayfd), started before Qt and stopped at the end. Listing the tests needs no server.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@ class PrivateXServer {
     if (pipe(pipeFds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      // A test killed on its time limit takes its server with it.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(pipeFds[0]);
       const std::string fd = std::to_string(pipeFds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",

@@ -65,12 +65,27 @@ def wait_for(what, probe, timeout=15.0, interval=0.05, state=None):
         time.sleep(interval)
 
 
-# How each window manager is started; each sets _NET_WORKAREA once it manages windows.
+# How each window manager is started, in its default configuration; each sets _NET_WORKAREA once it
+# manages windows, unless it is one of those below.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     # icewm's own taskbar would be a second panel: the tests bring their own.
     "icewm": ["icewm", "--replace"],
+    "fvwm3": ["fvwm3"],
+    "awesome": ["awesome"],
+    "bspwm": ["bspwm"],
+    "herbstluftwm": ["herbstluftwm"],
+    "i3": ["i3"],  # with a configuration of its own: i3bar at the bottom (_start_i3)
 }
+# Those that publish no work area: ready once they name themselves on the root window and, where they
+# come with a bar (awesome's, i3's), the bar shows.
+WITHOUT_WORK_AREA = {"awesome", "bspwm", "herbstluftwm", "i3"}
+I3_CONFIG = """# i3 config file (v4)
+bar {
+    position bottom
+    status_command true
+}
+"""
 
 
 # Wayland compositors, nested on the private Xvfb; their XWayland serves the program. Each gets a socket
@@ -171,15 +186,47 @@ class Desktop:
                                     text=True, check=True).stdout.split()[-1] if i == 0 else "none"
             subprocess.run(["xrandr", "--setmonitor", f"monitor{i}", f"{w}/{w // 4}x{h}/{h // 4}+{x}+{y}",
                             output], env=self.env, check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
-        if window_manager:
-            if window_manager is True:
-                window_manager = "openbox"
-            self.start(WINDOW_MANAGERS[window_manager])
-            # The work area comes last in the window manager's start: from then on it manages windows.
-            wait_for("the window manager", lambda: self.property(self.root, "_NET_WORKAREA") is not None)
+        self.window_manager = window_manager if window_manager is not True else "openbox"
+        if self.window_manager:
+            self._start_window_manager(self.window_manager)
         self.panel = None
         if panel_height:
             self.panel = self.make_panel(panel_height, panel_edge)
+
+    def _start_window_manager(self, name):
+        argv = WINDOW_MANAGERS[name]
+        if name == "i3":
+            config = os.path.join(self.runtime_dir, "i3.config")
+            with open(config, "w") as out:
+                out.write(I3_CONFIG)
+            argv = argv + ["-c", config]
+        self.start(argv)
+        if name not in WITHOUT_WORK_AREA:
+            # The work area comes last in the window manager's start: from then on it manages windows.
+            wait_for("the window manager", lambda: self.property(self.root, "_NET_WORKAREA") is not None)
+            return
+        wait_for("the window manager", lambda: self.property(self.root, "_NET_SUPPORTING_WM_CHECK") is not None)
+        if name in ("i3", "awesome"):
+            wait_for(f"{name}'s bar", self.bar)
+
+    def bar(self):
+        """The bar that came with the window manager (i3bar, awesome's wibar), mapped, or None."""
+        for w in self.all_windows():
+            try:
+                wm_class = w.get_wm_class()
+                if wm_class and wm_class[1] in ("i3bar", "awesome") and self.viewable(w) and \
+                        "_NET_WM_WINDOW_TYPE_DOCK" in self.atom_names(w, "_NET_WM_WINDOW_TYPE"):
+                    return w
+            except Exception:  # a window that went while it was looked at
+                continue
+        return None
+
+    def all_windows(self, window=None):
+        try:
+            children = (window or self.root).query_tree().children
+        except Exception:
+            return []
+        return [w for child in children for w in [child, *self.all_windows(child)]]
 
     def _start_compositor(self, name):
         """Starts the compositor in a window filling the Xvfb screen; from then on the program and the
@@ -316,10 +363,25 @@ class Desktop:
         return None
 
     def workarea(self):
+        """The area the desktop's panels leave free, as the desktop shows it: its work area, or where it
+        publishes none, the screen less its bar or the test's panel."""
         if self.session is not None:  # its XWayland publishes none
             return self.session.free_area()
         value = self.property(self.root, "_NET_WORKAREA")
-        return tuple(value[:4]) if value is not None else (0, 0) + tuple(self.screen_size)
+        if value is not None:
+            return tuple(value[:4])
+        width, height = self.screen_size
+        top, bottom = 0, height
+        for dock in (self.bar(), self.panel if self.panel is not None and self.viewable(self.panel) else None):
+            if dock is None:
+                continue
+            x, y = self.position(dock)
+            w, h = self.size(dock)
+            if y + h >= height:
+                bottom = min(bottom, y)
+            elif y == 0:
+                top = max(top, h)
+        return (0, top, width, bottom - top)
 
     def paint_background(self, rgb=0x3B5B78):
         """Gives the desktop a colour of its own (a quiet blue) in place of the X server's black."""
@@ -329,6 +391,7 @@ class Desktop:
 
     def make_panel(self, height, edge="bottom"):
         """A dock along the bottom (or top) edge that reserves its height, as a desktop's taskbar does."""
+        self.panel = None  # workarea() leaves it out until it is there
         top = SCREEN[1] - height if edge == "bottom" else 0
         panel = self.root.create_window(0, top, SCREEN[0], height, 0, X.CopyFromParent,
                                         X.InputOutput, X.CopyFromParent, background_pixel=0x404040)
@@ -341,6 +404,13 @@ class Desktop:
         strut = [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1] if edge == "bottom" else \
             [0, 0, height, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1, 0, 0]
         panel.change_property(self.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32, strut)
+        if self.window_manager in WITHOUT_WORK_AREA:
+            # Nothing says the space is reserved: the dock shows, and reserves it for those who read its
+            # strut.
+            panel.map()
+            self.x.sync()
+            wait_for("the panel", lambda: self.viewable(panel))
+            return panel
         free = lambda: self.workarea()[3] <= SCREEN[1] - height and (
             edge == "bottom" or self.workarea()[1] >= height)
         # A window manager that has only just started may overlook the first map: map again until it
