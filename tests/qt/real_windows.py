@@ -22,7 +22,7 @@ import wayland_sessions
 from Xlib import Xatom
 from x_count import XCount
 from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
-                      in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
+                      in_this_build, needs_private_tmp, run_in_private_tmp, test_displays, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
@@ -503,6 +503,18 @@ def window_class(program_path, artifacts):
             for name, wm_class in {**with_menus, **with_dialog, **with_sparks}.items():
                 expect(wm_class == (instance, "Zumbelo"), f"{name} has the class {wm_class}, not {(instance, 'Zumbelo')}")
             p.terminate()
+
+
+def display_range(program_path, artifacts):
+    """With ZUMBELO_TEST_DISPLAYS a test's X servers take numbers of that range alone, each a free one: a
+    second desktop while the first runs takes another, and the program runs on them."""
+    numbers = test_displays()
+    expect(numbers is not None, "run with ZUMBELO_TEST_DISPLAYS=LOW-HIGH")
+    with Desktop(WINDOW_MANAGER) as first, Desktop(None) as second:
+        taken = [int(d.name[1:]) for d in (first, second)]
+        expect(all(n in numbers for n in taken) and taken[0] != taken[1],
+               f"the desktops took {taken}, not two numbers of {numbers.start}-{numbers.stop - 1}")
+        Program(first, program_path).terminate()
 
 
 def platform_choice(program_path, artifacts):
@@ -1167,6 +1179,7 @@ SCENARIOS = {
     "click_before_the_window_manager_moves": click_before_the_window_manager_moves,
     "second_instance": second_instance,
     "window_class": window_class,
+    "display_range": display_range,
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
