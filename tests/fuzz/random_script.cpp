@@ -97,8 +97,12 @@ void AddActions(Dice& dice, std::vector<std::string>& args) {
   for (std::int64_t i = 0; i < count; ++i) {
     const auto roll = dice.between(1, 100);
     if (roll <= 25) {
-      const auto button = dice.pick(std::array<int, 4>{1, 2, 2, 4});
-      args.push_back("press:" + std::to_string(button));
+      // Now and then the menu is asked for without the mouse: a screen reader's press on the charm, or
+      // another start's request.
+      const bool keyboard = dice.chance(15);
+      const auto button = keyboard ? 2 : dice.pick(std::array<int, 4>{1, 2, 2, 4});
+      args.push_back(keyboard ? (dice.chance(50) ? "activate" : "menu-request")
+                              : "press:" + std::to_string(button));
       // A menu press is mostly followed by a choice, so that many scripts draw.
       if (button != 1 && dice.chance(70)) {
         args.push_back("pick:" + (dice.chance(85)
@@ -115,7 +119,7 @@ void AddActions(Dice& dice, std::vector<std::string>& args) {
     } else if (roll <= 73) {
       args.push_back(Drag(dice));
     } else if (roll <= 80) {
-      args.push_back(dice.chance(50) ? "ok" : "enter");
+      args.push_back(dice.pick(std::array<const char*, 3>{"ok", "enter", "escape"}));
     } else if (roll <= 90) {
       args.push_back("idle");
     } else if (roll <= 95) {

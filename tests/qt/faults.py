@@ -20,7 +20,7 @@ from Xlib import X, error, protocol
 from Xlib.ext import res
 
 from real_windows import Program, expect, floor_line, to_pixels
-from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, wait_for
+from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, start_x_server, wait_for
 
 PANEL = 40
 DRAW_SECONDS = 6.8  # from the pick to the slip on the floor line, at 96 dpi
@@ -254,17 +254,11 @@ def resources_of(desktop, pid):
 def bare_server(*screens, extra=()):
     """An X server with the given screens (WxHxDEPTH each), its `extra` options and nothing on it, as the
     display name of its first screen; stopped when the generator is closed."""
-    read_fd, write_fd = os.pipe()
-    argv = ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset", *extra]
+    argv = ["Xvfb", "-nolisten", "tcp", "-noreset", *extra]
     for i, screen in enumerate(screens):
         argv += ["-screen", str(i), screen]
-    server = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as reader:
-        number = reader.readline().strip()
+    server, number = start_x_server(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        if not number:
-            raise Failure(f"Xvfb {' '.join(screens)} did not start")
         yield f":{number}"
     finally:
         server.kill()
@@ -550,8 +544,8 @@ def ends_with_one_line(process, what, timeout, code=1):
 
 
 def unusable_displays(program_path, artifacts, rng):
-    """Displays that cannot be used, though they take a connection: one that never answers, and one with a
-    single free client slot, which the program's own connection takes. The program ends in one line with
+    """Displays that cannot be used: one that takes the connection and never answers, one with no free
+    client slot, and one with a single free slot, which the program's own connection takes. The program ends in one line with
     status 1, by itself after its deadline where nothing answers; a quit signal meanwhile ends it without
     speaking of a shutdown that never began."""
     with tempfile.TemporaryDirectory(prefix="zumbelo-xdg-") as runtime_dir:
@@ -591,6 +585,13 @@ def unusable_displays(program_path, artifacts, rng):
                 except Exception:
                     break
             expect(held, f"{name}: no client could connect")
+            # None free: the server's reason, quoted on the program's own line.
+            what = f"{name} with no free client slot"
+            process = subprocess.Popen([program_path], env=dict(env, DISPLAY=name), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE)
+            errors = ends_with_one_line(process, what, PROMPTLY * 2)
+            expect(f"cannot open DISPLAY '{name}' (it says 'Maximum number of clients reached')" in errors,
+                   f"{what}: the program said {errors!r}")
             held.pop().close()
             time.sleep(0.2)  # the server lets the slot go
             what = f"{name} with one free client slot"
