@@ -5,12 +5,11 @@
 //
 // Implemented:
 // - QtStartGuard, for as long as the application object is being made: what goes to stderr (Qt's
-//   messages, libxcb's and Xlib's own writes) is held back in memory; a fatal message of Qt's ends the
-//   program with one line naming the display as a message shows it, and status 1
+//   messages, libxcb's and Xlib's own writes) is held back (platform/x11/held_errors.h); a fatal
+//   message of Qt's ends the program with one line naming the display as a message shows it, and
+//   status 1
 // - when Qt has started, what was held back goes to stderr as it was written; so does it when Qt ends
 //   the program itself meanwhile (exit)
-// - the start's watch (start_watch.h), and in a sanitized build AddressSanitizer's reports, go to the
-//   real stderr meanwhile
 #pragma once
 
 #include <string>

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/x11/held_errors.h"
+
 namespace zumbelo::platform::qt {
 
 namespace {
@@ -24,7 +26,6 @@ constexpr std::size_t kStepLength = 1200;  // a display name of 60 characters, e
 char g_steps[kDepth][kStepLength] = {};
 std::atomic<int> g_named{-1};  // the innermost step with its name in g_steps
 std::atomic<bool> g_watching{false};
-std::atomic<int> g_output{STDERR_FILENO};
 int g_nesting = 0;  // steps alive; the main thread's alone
 
 const char* InnermostStep() {
@@ -38,7 +39,7 @@ extern "C" void OnStartOverdue(int) {
   iovec parts[] = {{const_cast<char*>(kName), sizeof kName - 1},
                    {const_cast<char*>(step), std::strlen(step)},
                    {const_cast<char*>(kOverdue), sizeof kOverdue - 1}};
-  [[maybe_unused]] const ssize_t written = writev(g_output, parts, std::size(parts));
+  [[maybe_unused]] const ssize_t written = writev(StartWatchOutput(), parts, std::size(parts));
   _exit(1);
 }
 
@@ -72,12 +73,8 @@ const char* StepStillStarting() {
   return g_watching ? InnermostStep() : nullptr;
 }
 
-void StartWatchWritesTo(int fd) {
-  g_output = fd;
-}
-
 int StartWatchOutput() {
-  return g_output;
+  return x11::HeldErrors::RealErrors();
 }
 
 StartStep::StartStep(std::string_view what) {

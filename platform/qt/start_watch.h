@@ -13,7 +13,7 @@
 //   shutdown has taken the alarm (quit_signals.h)
 // - StepStillStarting(), safe in a signal handler: the step of a start that has not ended, so that
 //   a quit signal's watch does not speak of a shutdown that never began
-// - its lines go to the real stderr also while Qt's start holds stderr back (qt_start_guard.h)
+// - its lines go to the real stderr also while the start holds stderr back
 // - the watch is SIGALRM from the real-time interval timer, which a sped-up test clock (libfaketime)
 //   leaves as it is
 #pragma once
@@ -30,9 +30,8 @@ void EndStartWatch();
 // Null when no start is watched (it ended, or was never watched).
 const char* StepStillStarting();
 
-// Where a line about the start goes: stderr, unless something holds stderr back for a while
-// (qt_start_guard.h). Both safe in a signal handler.
-void StartWatchWritesTo(int fd);
+// Where a line about the start goes: the real stderr, also while a library's writes to it are held
+// back (platform/x11/held_errors.h). Safe in a signal handler.
 int StartWatchOutput();
 
 class StartStep {

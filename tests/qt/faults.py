@@ -544,8 +544,8 @@ def ends_with_one_line(process, what, timeout, code=1):
 
 
 def unusable_displays(program_path, artifacts, rng):
-    """Displays that cannot be used, though they take a connection: one that never answers, and one with a
-    single free client slot, which the program's own connection takes. The program ends in one line with
+    """Displays that cannot be used: one that takes the connection and never answers, one with no free
+    client slot, and one with a single free slot, which the program's own connection takes. The program ends in one line with
     status 1, by itself after its deadline where nothing answers; a quit signal meanwhile ends it without
     speaking of a shutdown that never began."""
     with tempfile.TemporaryDirectory(prefix="zumbelo-xdg-") as runtime_dir:
@@ -585,6 +585,13 @@ def unusable_displays(program_path, artifacts, rng):
                 except Exception:
                     break
             expect(held, f"{name}: no client could connect")
+            # None free: the server's reason, quoted on the program's own line.
+            what = f"{name} with no free client slot"
+            process = subprocess.Popen([program_path], env=dict(env, DISPLAY=name), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE)
+            errors = ends_with_one_line(process, what, PROMPTLY * 2)
+            expect(f"cannot open DISPLAY '{name}' (it says 'Maximum number of clients reached')" in errors,
+                   f"{what}: the program said {errors!r}")
             held.pop().close()
             time.sleep(0.2)  # the server lets the slot go
             what = f"{name} with one free client slot"
