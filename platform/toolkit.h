@@ -89,7 +89,8 @@ class NativeLabel {
 
 // A periodic timer, off until enabled. Its first tick comes one interval after it is enabled or given a
 // new interval; setting the interval it already has keeps the count; an interval of 0 keeps it still.
-// Ticks come only from the event loop, a modal loop, a popup menu or doEvents, never from a Sleep. A
+// Ticks come only from the event loop, a modal loop, a popup menu or doEvents, never from a Sleep; the
+// ticks it missed while the program slept or was busy come as one, never as a burst. A
 // tick may come from a pump that the previous tick's handler runs: the core's Timer (app/controls.h)
 // drops it, the one guard against nested ticks. A handler may destroy its own timer, or the timer's
 // window: the backend touches neither afterwards.
@@ -100,7 +101,11 @@ class NativeTimer {
   virtual void setEnabled(bool enabled) = 0;
 };
 
-// Events a window reports to the core, always on the UI thread.
+// Events a window reports to the core, always on the UI thread. Input is queued as the desktop queues
+// it and heard from the event loop, a modal loop or doEvents, never from inside the call of the
+// program's that let it happen: input that was waiting for a window destroyed meanwhile is dropped,
+// and while a modal dialog is open, so are presses on the other windows, also those that were
+// already waiting when it opened.
 class WindowEvents {
  public:
   virtual ~WindowEvents() = default;
@@ -121,9 +126,14 @@ class NativeWindow {
   virtual ~NativeWindow() = default;
 
   virtual NativeHandle handle() const = 0;
+  // The window stands at `rect`, twips of the screen rounded to its pixels, and the desktop shows it
+  // there from the next pump, sleep or return to the event loop on. A move never waits for the
+  // desktop: a draw's frames go out as fast as the program makes them.
   virtual void setGeometry(const TwipsRect& rect) = 0;
   virtual float innerWidth() const = 0;  // client width in twips
 
+  // On the screen, or off it, from the next pump, sleep or return to the event loop on; isVisible
+  // tells what the program asked at once. A window moved while hidden is shown where it was put.
   virtual void show() = 0;
   virtual void hide() = 0;
   virtual bool isVisible() const = 0;

@@ -1,38 +1,24 @@
-// The Linux desktop backend (X11, and Wayland sessions through XWayland): the borderless windows on
-// xcb (platform/x11/), and Qt for what it does well: the event loop, menus, dialogs, text into pictures.
+// The Linux desktop backend (X11, and Wayland sessions through XWayland): platform/x11 speaks to the
+// X server, Qt does the event loop, menus, the dialog and text into pictures.
 //
-// Implemented (toolkit, qt_platform.cpp):
-// - windows (qt_window.h): borderless ones on X windows of their own, dialogs on Qt;
-//   the scene's monitor in twips (units.h, monitors.h), Japanese faces (fonts.h)
-// - X events of the borderless windows read from Qt's connection before Qt sees them
-//   (x11_event_filter.h); their requests go out at the next pump, sleep or idle moment
-// - the shared random generator; a reseed mixes in the wall clock
-// - the pump: the pictures that changed are sent, then QCoreApplication::processEvents, which never
-//   waits, then a flush of the X requests
-// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for
-// - the scene's accessible windows in the application's accessibility tree (accessible_scene.h)
-// - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
-// - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts, then a menu request of this start; SIGTERM, SIGINT and
-// SIGHUP (quit_signals.h) ask
-//   the program to quit; the session's end closes its windows, which ends it (a request to commit data
-//   does not)
-// Implemented (system calls, system_calls.cpp):
-// - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
-//   whole windows
-// - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the height of the area panels leave free
-// - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only (platform/common)
-// - ReleaseCapture lets the press's pointer grab go; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs
-//   move_loop.h, after which a charm moved onto a monitor of another scale draws the scene at that scale
-// - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in platform/common's table;
-//   SetWindowRgn makes them the window's outline and always frees the region
-// - GetTickCount from the monotonic clock; Sleep in the cadence win32_api.h states
-//   (platform/common/sleep_cadence.h), X requests sent within the time asked
-// Anything else answers 0.
+// - windows: qt_window.h, in twips on the scene's monitor (units.h, monitors.h); faces: fonts.h; the
+//   accessible ones in the application's accessibility tree (accessible_scene.h)
+// - the pump: changed pictures and geometries sent (each window's place once a frame, in one
+//   request), processEvents (never waits), the X requests flushed; the same before each sleep and as
+//   the loop goes idle; a change of the monitors brings back a window no monitor shows whole
+// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for;
+//   message boxes: OK only, no icon, above topmost windows
+// - run(): onStart before the loop, then a menu request of this start; the loop's first idle moment
+//   ends the watched start (start_watch.h); quit signals (quit_signals.h) and a closed scene window
+//   ask the program to quit; endProcess flushes X and _Exits
+// - system calls (system_calls.cpp): the drag setting and the topmost placement kept in
+//   platform/common; the floor metrics from the free area; ReleaseCapture and the caption move
+//   (move_loop.h); regions as outlines; GetTickCount and Sleep's cadence; anything else answers 0
 #pragma once
 
 #include <QFont>
 #include <QMetaObject>
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,6 +105,9 @@ class QtPlatform final : public Platform {
   QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
   void sendPictureLater(QtWindow& window);
+  // The window's place and size go to the server at the next pump, sleep or idle moment, in one request
+  // however often the frame changed them.
+  void sendGeometryLater(QtWindow& window);
   // The program's icon as _NET_WM_ICON holds it.
   std::span<const std::uint32_t> iconProperty() const { return icon_; }
   const std::string& windowInstance() const { return windowInstance_; }
@@ -134,8 +123,15 @@ class QtPlatform final : public Platform {
   void leftPressedAt(QPoint at) { leftPress_ = at; }
 
  private:
-  void sendPictures();
+  // The pictures and the geometries that changed, to the server.
+  void sendChanges();
   void askForMenu(ApplicationEvents& app);
+  // Follows Qt's monitors: a change of them, or of their sizes, comes to followMonitors once.
+  void watchMonitors();
+  void watchMonitor(QScreen* monitor);
+  // The monitors or the screen changed: a window of the scene no longer wholly on a monitor comes back
+  // onto the nearest one, and the scene follows the charm's monitor.
+  void followMonitors();
 
   x11::Connection x11_;
   x11::EventRouter router_;
@@ -147,6 +143,10 @@ class QtPlatform final : public Platform {
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
+  std::vector<NativeHandle> geometriesDue_;
+  QObject monitorWatch_;  // the context of the monitors' signals, which go with it
+  bool monitorsChanged_ = false;
+  bool monitorsChangedInMove_ = false;
   std::vector<std::uint32_t> icon_;
   std::string windowInstance_;
   RegionTable regions_;

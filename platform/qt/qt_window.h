@@ -1,21 +1,14 @@
 // One top-level window of the program, of two kinds that differ only where they must:
-// - borderless (the scene's windows): an X window of its own (platform/x11/window.h) that Qt never
-//   sees, placed at the scene's scale (the monitor that holds the charm); override-redirect when
-//   unmanaged or where the program places windows itself (desktop_behaviour.h); what it shows, labels
-//   included, is drawn with QPainter at the device's resolution and becomes its X background when it
-//   has changed, before it is mapped and at the next pump, sleep or idle moment; its outline is the X
-//   shape, and under a compositor transparent pixels as well; a minimised one comes back
-// - dialog (the version dialog): a QDialog, which Qt does well: a caption and a close box only, a fixed
-//   size kept on a monitor of another scale, centred on the screen, frame and all, when first shown;
-//   labels are QLabels, buttons QPushButtons; Enter presses the default button, Escape the cancel
-//   button (and nothing without one); a minimised one comes back at once (without a taskbar entry
-//   nothing else could); Qt's own accessibility reads it
-// Both: geometry in twips; out of the taskbar; what it shows is window_painting.h's; modal shows run a
-// nested event loop until endModal; presses and close requests reach the core from the event loop;
-// the core may destroy a window from inside its own events.
-// An accessible borderless one (a push button, a notification) is an object in the application's
-// accessibility tree while it shows (accessible_scene.h); its press reaches the core as its default
-// action from the event loop, none while a modal dialog or a menu is open.
+// - borderless: an X window of its own (platform/x11/window.h), unseen by Qt, at the scene's scale,
+//   its place and size sent once a frame (at the next pump, sleep or idle moment) in one request;
+//   its picture, labels included, drawn with QPainter and sent as its X background when it changed;
+//   its outline the X shape (and transparent pixels under a compositor); an accessible one is an
+//   object in the application's accessibility tree while it shows (accessible_scene.h), its default
+//   action a press, none while a modal dialog or a menu is open
+// - dialog: a QDialog with a caption and a close box, centred with its frame at its first show;
+//   QLabels and QPushButtons, read by Qt's own accessibility; Escape presses the cancel button, if any
+// Both: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
+// and close requests from the event loop; a minimised one comes back; destroyable from its own events.
 #pragma once
 
 #include <QDialog>
@@ -84,6 +77,10 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   // Used by the platform.
   WindowEvents& events() const { return events_; }
   bool isDialog() const { return dialog_ != nullptr; }
+  // One of the draw's windows, which come and go with it.
+  bool unmanaged() const { return unmanaged_; }
+  // How far above the floor its bottom stood when it was first shown, in logical pixels.
+  std::optional<int> firstAboveFloor() const { return firstAboveFloor_; }
   void makeTopmost();
   bool topmost() const { return topmost_; }
   // Cuts a borderless window to the rectangles (logical window pixels; none hides all of it), or
@@ -93,6 +90,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   // Expires when the window goes: a nested loop that outlives it can tell.
   std::weak_ptr<bool> lifetime() const { return alive_; }
   const QRect& logicalGeometry() const { return logical_; }
+  // Where the core put it last (or the system's move took it), in twips from the screen's corner.
+  const TwipsRect& twips() const { return rect_; }
   const QFont& font() const { return font_; }
   QRect clientPixels(const TwipsRect& rect) const;
   // Something the window shows changed.
@@ -104,6 +103,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   bool takesInput() const { return takesInput_; }
   // Sends the picture when what the window shows has changed since it was last sent.
   void sendPicture();
+  // Sends the place and size it was last given, when they changed since they were last sent.
+  void sendGeometry();
   // The scene's scale or screen changed: place, size, outline and picture follow.
   void rescale();
   // Moves the window to a place in X's pixels (the program's own move of a window the user drags).
@@ -148,6 +149,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   QRect logical_;  // logical pixels of the virtual desktop
   qreal scale_ = 1;
   bool topmost_ = false;
+  bool unmanaged_ = false;
+  std::optional<int> firstAboveFloor_;
   bool takesInput_ = true;
   bool centrePending_ = false;
   bool pictureOutOfDate_ = true;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/common/echoed_text.h"
+#include "platform/x11/held_errors.h"
 #include "platform/x11/reply.h"
 #include "platform/x11/screen.h"
 
@@ -28,21 +29,31 @@ std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
   return atom ? atom->atom : std::uint32_t{XCB_ATOM_NONE};
 }
 
+// What a refusing server's reason adds to the line, on it and quoted.
+std::string ServerSays(std::string said) {
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\0')) said.pop_back();
+  return said.empty() ? "" : " (it says " + Echoed(said) + ")";
+}
+
 }  // namespace
 
 DesktopClaim::DesktopClaim(const char* displayName, bool askForMenu) {
   const char* fromEnvironment = std::getenv("DISPLAY");
   const std::string display = displayName != nullptr ? displayName : fromEnvironment ? fromEnvironment : "";
+  // A server that refuses the connection gives a reason, which libxcb writes to stderr as it came.
+  HeldErrors held;
   connection_ = xcb_connect(displayName, &screenNumber_);
+  const std::string said = held.take();
   if (const int error = xcb_connection_has_error(connection_); error != 0) {
     const std::string why = display.empty() ? "DISPLAY is not set"
                             : error == XCB_CONN_CLOSED_INVALID_SCREEN
                                 ? "DISPLAY " + Echoed(display) + " names a screen that server lacks"
-                                : "cannot open DISPLAY " + Echoed(display);
+                                : "cannot open DISPLAY " + Echoed(display) + ServerSays(said);
     std::fprintf(stderr, "zumbelo: needs an X11 or XWayland display, and %s\n", why.c_str());
     refusal_ = 1;
     return;
   }
+  std::fputs(said.c_str(), stderr);
   const xcb_setup_t& setup = *xcb_get_setup(connection_);
   // The connection has checked the number against the server's screens.
   const xcb_screen_t* screen = ScreenNumbered(setup, screenNumber_);

@@ -2,7 +2,8 @@
 // opens the display (Qt aborts where it cannot).
 //
 // - no X display, a screen the server lacks (":0.1" on a server of one screen), or a screen of too few
-//   colours (screen.h): one line on stderr and status 1
+//   colours (screen.h): one line on stderr and status 1; a server that refuses the connection has its
+//   reason quoted on that line, not written raw by libxcb
 // - one instance a display: the first holds an X selection for as long as it runs; a second start finds
 //   it held, says so on stderr and ends with status 0, leaving the first alone
 // - a second start that asks for the menu sends the first the request (a client message to the
