@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -71,21 +73,111 @@ QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Pictu
   // loop goes idle (Qt flushes the requests then); the next handler's sleeps keep a cadence of their own.
   idleFlush_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                                 qApp, [this] {
-                                  sendPictures();
+                                  sendChanges();
                                   x11_.flush();
                                   sleepCadence_.restart();
                                 });
+  watchMonitors();
+}
+
+void QtPlatform::watchMonitors() {
+  QObject::connect(qApp, &QGuiApplication::screenAdded, &monitorWatch_, [this](QScreen* monitor) {
+    watchMonitor(monitor);
+    watchMonitor(nullptr);
+  });
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, &monitorWatch_, [this] { watchMonitor(nullptr); });
+  QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &monitorWatch_,
+                   [this] { watchMonitor(nullptr); });
+  for (QScreen* monitor : QGuiApplication::screens()) watchMonitor(monitor);
+}
+
+void QtPlatform::watchMonitor(QScreen* monitor) {
+  const auto changed = [this] {
+    // Qt tells each monitor's change on its own: the scene follows them all at once.
+    if (std::exchange(monitorsChanged_, true)) return;
+    QTimer::singleShot(0, &monitorWatch_, [this] {
+      monitorsChanged_ = false;
+      followMonitors();
+    });
+  };
+  if (monitor == nullptr) {
+    changed();
+    return;
+  }
+  QObject::connect(monitor, &QScreen::geometryChanged, &monitorWatch_, changed);
+  QObject::connect(monitor, &QScreen::availableGeometryChanged, &monitorWatch_, changed);
+}
+
+void QtPlatform::followMonitors() {
+  if (moving_) {  // followed once the move is over, from where it left the window
+    monitorsChangedInMove_ = true;
+    return;
+  }
+  const std::vector<Monitor> layout = monitor_.layout();
+  if (layout.empty()) return;
+  const QPoint cornerBefore = monitor_.corner();
+  const double scaleBefore = screen().scale;
+  monitor_.followLayout();
+  struct Back {
+    NativeHandle handle;
+    QPoint moved;  // logical pixels, from where the core had the window to where it now is
+  };
+  std::vector<Back> back;
+  for (const auto& [handle, window] : windows_) {
+    if (window->isDialog() || window->unmanaged() || !window->isVisible()) continue;
+    // A window manager may have moved it itself as the screen changed.
+    if (window->managed()) {
+      if (const auto at = x11_.rootPosition(window->xWindow().id())) window->xWindow().movedBySystem(*at);
+    }
+    const x11::Rect& g = window->xWindow().geometry();
+    const PixelRect rect{g.x, g.y, g.x + g.width, g.y + g.height};
+    if (WhollyOnAMonitor(layout, rect)) continue;
+    const Monitor& target = layout[NearestMonitor(layout, rect.centre())];
+    const double scale = target.dpi / 96.0;
+    const PixelPoint at = PlaceBackOn(
+        target, rect, static_cast<int>(std::lround(window->firstAboveFloor().value_or(0) * scale)));
+    const QPoint native(at.x, at.y);
+    const QPoint logical = LogicalDesktopPoint(native, QSize(g.width, g.height));
+    // The core measures from the screen's corner, the one it had and the one it now has.
+    const TwipsRect before = window->twips();
+    const double tppX = screen().twipsPerPixelX();
+    const double tppY = screen().twipsPerPixelY();
+    const QPoint was(static_cast<int>(std::lround(before.left / tppX)),
+                     static_cast<int>(std::lround(before.top / tppY)));
+    window->moveNative(native);
+    window->movedTo(logical, native);
+    back.push_back({handle, logical - monitor_.corner() - was});
+  }
+  // On a monitor of another scale, or another monitor, the whole scene is drawn there.
+  if (screen().scale != scaleBefore || monitor_.corner() != cornerBefore) {
+    for (const auto& [handle, each] : windows_) each->rescale();
+  }
+  x11_.flush();
+  // The core hears of each move as of the user's, from where it had the window; it may destroy windows
+  // as it hears.
+  for (const Back& each : back) {
+    if (QtWindow* window = findWindow(each.handle))
+      window->events().onMovedBySystem(each.moved.x(), each.moved.y());
+  }
 }
 
 void QtPlatform::sendPictureLater(QtWindow& window) {
   picturesDue_.push_back(window.handle());
 }
 
-void QtPlatform::sendPictures() {
+void QtPlatform::sendGeometryLater(QtWindow& window) {
+  geometriesDue_.push_back(window.handle());
+}
+
+void QtPlatform::sendChanges() {
   // A hidden window's picture goes with its next show.
   for (const NativeHandle handle : std::exchange(picturesDue_, {})) {
     QtWindow* window = findWindow(handle);
     if (window != nullptr && window->isVisible()) window->sendPicture();
+  }
+  // Each window's place and size as the frame left them, in one request: never half a move.
+  for (const NativeHandle handle : std::exchange(geometriesDue_, {})) {
+    if (QtWindow* window = findWindow(handle)) window->sendGeometry();
   }
 }
 
@@ -153,7 +245,7 @@ void QtPlatform::randomize() {
 
 void QtPlatform::doEvents() {
   sleepCadence_.pumpStarted(SleepCadence::Clock::now());
-  sendPictures();
+  sendChanges();
   QCoreApplication::processEvents();
   // processEvents does not wait, so Qt never reaches the point where it flushes by itself.
   x11_.flush();

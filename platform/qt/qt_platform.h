@@ -3,8 +3,9 @@
 //
 // - windows: qt_window.h, in twips on the scene's monitor (units.h, monitors.h); faces: fonts.h; the
 //   accessible ones in the application's accessibility tree (accessible_scene.h)
-// - the pump: changed pictures sent, processEvents (never waits), the X requests flushed; the same
-//   before each sleep and as the loop goes idle
+// - the pump: changed pictures and geometries sent (each window's place once a frame, in one
+//   request), processEvents (never waits), the X requests flushed; the same before each sleep and as
+//   the loop goes idle; a change of the monitors brings back a window no monitor shows whole
 // - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for;
 //   message boxes: OK only, no icon, above topmost windows
 // - run(): onStart before the loop, then a menu request of this start; the loop's first idle moment
@@ -17,6 +18,7 @@
 
 #include <QFont>
 #include <QMetaObject>
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +105,9 @@ class QtPlatform final : public Platform {
   QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
   void sendPictureLater(QtWindow& window);
+  // The window's place and size go to the server at the next pump, sleep or idle moment, in one request
+  // however often the frame changed them.
+  void sendGeometryLater(QtWindow& window);
   // The program's icon as _NET_WM_ICON holds it.
   std::span<const std::uint32_t> iconProperty() const { return icon_; }
   const std::string& windowInstance() const { return windowInstance_; }
@@ -118,8 +123,15 @@ class QtPlatform final : public Platform {
   void leftPressedAt(QPoint at) { leftPress_ = at; }
 
  private:
-  void sendPictures();
+  // The pictures and the geometries that changed, to the server.
+  void sendChanges();
   void askForMenu(ApplicationEvents& app);
+  // Follows Qt's monitors: a change of them, or of their sizes, comes to followMonitors once.
+  void watchMonitors();
+  void watchMonitor(QScreen* monitor);
+  // The monitors or the screen changed: a window of the scene no longer wholly on a monitor comes back
+  // onto the nearest one, and the scene follows the charm's monitor.
+  void followMonitors();
 
   x11::Connection x11_;
   x11::EventRouter router_;
@@ -131,6 +143,10 @@ class QtPlatform final : public Platform {
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
+  std::vector<NativeHandle> geometriesDue_;
+  QObject monitorWatch_;  // the context of the monitors' signals, which go with it
+  bool monitorsChanged_ = false;
+  bool monitorsChangedInMove_ = false;
   std::vector<std::uint32_t> icon_;
   std::string windowInstance_;
   RegionTable regions_;

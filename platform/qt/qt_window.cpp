@@ -144,6 +144,7 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
       font_(ToQFont(props.font, platform.screen().dpiY)),
       painting_(SystemColor(QPalette::Window)) {
   handle_ = platform_.registerWindow(*this);
+  unmanaged_ = props.unmanaged;
   if (props.frame == WindowFrame::FixedDialog) {
     dialog_.reset(new DialogWidget(*this));
     dialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -208,7 +209,7 @@ void QtWindow::place() {
   if (logical.size() != logical_.size() || screen.scale != scale_) changed();
   logical_ = logical;
   scale_ = screen.scale;
-  x_->setGeometry(ToX(ToNativePixels(logical, screen)));
+  if (x_->setGeometry(ToX(ToNativePixels(logical, screen)))) platform_.sendGeometryLater(*this);
 }
 
 void QtWindow::rescale() {
@@ -221,6 +222,11 @@ void QtWindow::rescale() {
 void QtWindow::moveNative(QPoint at) {
   const x11::Rect g = x_->geometry();
   x_->setGeometry({at.x(), at.y(), g.width, g.height});
+  x_->sendGeometry();  // the move follows the pointer at once
+}
+
+void QtWindow::sendGeometry() {
+  if (x_) x_->sendGeometry();
 }
 
 void QtWindow::movedTo(QPoint at, QPoint native) {
@@ -255,6 +261,10 @@ void QtWindow::show() {
   if (dialog_) {
     showDialog();
   } else {
+    if (!firstAboveFloor_) {
+      const ScreenMetrics screen = platform_.screen();
+      firstAboveFloor_ = screen.available.bottom() - logical_.bottom();
+    }
     // The server shows the picture from the window's first frame.
     sendPicture();
     x_->map(topmost_);

@@ -1,5 +1,6 @@
 // One top-level window of the program, of two kinds that differ only where they must:
-// - borderless: an X window of its own (platform/x11/window.h), unseen by Qt, at the scene's scale;
+// - borderless: an X window of its own (platform/x11/window.h), unseen by Qt, at the scene's scale,
+//   its place and size sent once a frame (at the next pump, sleep or idle moment) in one request;
 //   its picture, labels included, drawn with QPainter and sent as its X background when it changed;
 //   its outline the X shape (and transparent pixels under a compositor); an accessible one is an
 //   object in the application's accessibility tree while it shows (accessible_scene.h), its default
@@ -76,6 +77,10 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   // Used by the platform.
   WindowEvents& events() const { return events_; }
   bool isDialog() const { return dialog_ != nullptr; }
+  // One of the draw's windows, which come and go with it.
+  bool unmanaged() const { return unmanaged_; }
+  // How far above the floor its bottom stood when it was first shown, in logical pixels.
+  std::optional<int> firstAboveFloor() const { return firstAboveFloor_; }
   void makeTopmost();
   bool topmost() const { return topmost_; }
   // Cuts a borderless window to the rectangles (logical window pixels; none hides all of it), or
@@ -85,6 +90,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   // Expires when the window goes: a nested loop that outlives it can tell.
   std::weak_ptr<bool> lifetime() const { return alive_; }
   const QRect& logicalGeometry() const { return logical_; }
+  // Where the core put it last (or the system's move took it), in twips from the screen's corner.
+  const TwipsRect& twips() const { return rect_; }
   const QFont& font() const { return font_; }
   QRect clientPixels(const TwipsRect& rect) const;
   // Something the window shows changed.
@@ -96,6 +103,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   bool takesInput() const { return takesInput_; }
   // Sends the picture when what the window shows has changed since it was last sent.
   void sendPicture();
+  // Sends the place and size it was last given, when they changed since they were last sent.
+  void sendGeometry();
   // The scene's scale or screen changed: place, size, outline and picture follow.
   void rescale();
   // Moves the window to a place in X's pixels (the program's own move of a window the user drags).
@@ -140,6 +149,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   QRect logical_;  // logical pixels of the virtual desktop
   qreal scale_ = 1;
   bool topmost_ = false;
+  bool unmanaged_ = false;
+  std::optional<int> firstAboveFloor_;
   bool takesInput_ = true;
   bool centrePending_ = false;
   bool pictureOutOfDate_ = true;

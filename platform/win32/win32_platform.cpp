@@ -15,9 +15,9 @@ namespace zumbelo::platform::win32 {
 namespace {
 
 constexpr wchar_t kOwnerClass[] = L"Zumbelo.Owner";
-// Posted to the owner window when a borderless window waits to be shown: every message loop, the
-// program's own and the system's for menus and message boxes, hands it on at its next turn.
-constexpr UINT kShowPendingMessage = WM_APP + 1;
+// Posted to the owner window when a borderless window waits to be moved or shown: every message loop,
+// the program's own and the system's for menus and message boxes, hands it on at its next turn.
+constexpr UINT kSendPendingMessage = WM_APP + 1;
 // A later start's request for the menu, a message of this name; it carries nothing else.
 constexpr wchar_t kMenuRequestName[] = L"Zumbelo.OpenMenu";
 
@@ -111,8 +111,8 @@ LRESULT Win32Platform::ownerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_CLOSE:
       quitRequested();
       return 0;
-    case kShowPendingMessage:
-      showPendingWindows();
+    case kSendPendingMessage:
+      sendPendingWindows();
       return 0;
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
@@ -212,19 +212,19 @@ void Win32Platform::dispatch(MSG& msg) {
   DispatchMessageW(&msg);
 }
 
-void Win32Platform::showLater() {
-  if (std::exchange(showPosted_, true)) return;
-  PostMessageW(owner_, kShowPendingMessage, 0, 0);
+void Win32Platform::sendLater() {
+  if (std::exchange(sendPosted_, true)) return;
+  PostMessageW(owner_, kSendPendingMessage, 0, 0);
 }
 
-void Win32Platform::showPendingWindows() {
-  showPosted_ = false;
+void Win32Platform::sendPendingWindows() {
+  sendPosted_ = false;
   // Showing sends messages whose handlers may destroy windows: each is looked up anew.
   std::vector<HWND> shown;
   shown.reserve(windows_.size());
   for (const auto& entry : windows_) shown.push_back(entry.first);
   for (HWND hwnd : shown)
-    if (const auto it = windows_.find(hwnd); it != windows_.end()) it->second->showIfPending();
+    if (const auto it = windows_.find(hwnd); it != windows_.end()) it->second->sendPending();
 }
 
 void Win32Platform::doEvents() {

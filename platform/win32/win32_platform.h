@@ -104,10 +104,11 @@ class Win32Platform final : public Platform {
   // The screen, in device pixels of the virtual desktop.
   const Monitor& screen() const { return screen_; }
   void registerWindow(HWND hwnd, Win32Window& window) { windows_[hwnd] = &window; }
-  // A borderless window waits to be shown: it is, at the next Sleep or the next turn of any message loop.
-  void showLater();
-  // The windows waiting to be shown appear, where the program has put them meanwhile.
-  void showPendingWindows();
+  // A borderless window waits to be moved or shown: it is, at the next Sleep or the next turn of any
+  // message loop.
+  void sendLater();
+  // The windows waiting to be moved or shown go where the program has put them meanwhile.
+  void sendPendingWindows();
   void unregisterWindow(HWND hwnd);
   Win32Window* findWindow(HWND hwnd) const;
   UINT_PTR addTimer(Win32Timer& timer);
@@ -141,7 +142,7 @@ class Win32Platform final : public Platform {
   SleepCadence sleepCadence_;
   ApplicationEvents* app_ = nullptr;
   std::unordered_map<HWND, Win32Window*> windows_;
-  bool showPosted_ = false;
+  bool sendPosted_ = false;
   std::map<UINT_PTR, Win32Timer*> timers_;
   UINT_PTR nextTimer_ = 1;
   HWND modalDialog_ = nullptr;

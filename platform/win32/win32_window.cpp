@@ -199,16 +199,22 @@ void Win32Window::setGeometry(const TwipsRect& rect) {
   RECT r = deviceRect(rect);
   const Monitor& screen = platform_.screen();
   OffsetRect(&r, screen.bounds.left, screen.bounds.top);
-  if (dialog_) {
-    AdjustWindowRectExForDpi(&r, kDialogStyle, FALSE, kDialogExStyle,
-                             static_cast<UINT>(platform_.scale().dpi));
+  if (!dialog_) {
+    // A frame sets the left and then the top: the window goes there once, at the platform's next wait.
+    pendingRect_ = r;
+    platform_.sendLater();
+    return;
   }
+  AdjustWindowRectExForDpi(&r, kDialogStyle, FALSE, kDialogExStyle, static_cast<UINT>(platform_.scale().dpi));
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   if (centrePending_) flags |= SWP_NOMOVE;  // a centred window takes its place when first shown
   ::SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
 }
 
 float Win32Window::innerWidth() const {
+  // A borderless window is all client area, and is about to be as wide as it was last made.
+  if (pendingRect_)
+    return static_cast<float>(platform_.scale().twips(pendingRect_->right - pendingRect_->left));
   RECT client;
   GetClientRect(hwnd_, &client);
   return static_cast<float>(platform_.scale().twips(client.right));
@@ -231,15 +237,23 @@ void Win32Window::show() {
   // appear at the platform's next wait, where the frame put them, not for a moment where they were.
   if (unmanaged_) {
     showPending_ = true;
-    platform_.showLater();
+    platform_.sendLater();
     return;
   }
+  sendPending();  // shown where it was last put
   ShowWindow(hwnd_, dialog_ ? SW_SHOW : SW_SHOWNOACTIVATE);
 }
 
-void Win32Window::showIfPending() {
-  if (!std::exchange(showPending_, false)) return;
-  ::SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+void Win32Window::sendPending() {
+  const bool show = std::exchange(showPending_, false);
+  std::optional<RECT> to = std::exchange(pendingRect_, std::nullopt);
+  RECT now{};
+  if (to && GetWindowRect(hwnd_, &now) && EqualRect(&now, &*to)) to.reset();
+  if (!show && !to) return;
+  UINT flags = SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_NOZORDER);
+  if (!to) flags |= SWP_NOMOVE | SWP_NOSIZE;
+  const RECT r = to.value_or(RECT{});
+  ::SetWindowPos(hwnd_, show ? HWND_TOP : nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
 }
 
 void Win32Window::hide() {

@@ -4,7 +4,8 @@
 // - borderless windows: WS_POPUP with WS_EX_TOOLWINDOW, owned by the platform's hidden window, so no
 //   taskbar entry; shown without activating, an unmanaged one raised to the top of the z-order as it is
 //   shown, at the platform's next wait, where the frame that showed it has moved it (Windows frames no
-//   WS_POPUP window anyway); a disabled one is WS_DISABLED and lets presses through
+//   WS_POPUP window anyway); its place and size go once a frame, at the next wait, in one SetWindowPos
+//   (with the show, where there is one); a disabled one is WS_DISABLED and lets presses through
 //   (HTTRANSPARENT); the crosshair pointer through WM_SETCURSOR
 // - dialogs: a caption with a close box only and a fixed border (WS_EX_DLGMODALFRAME), owned by the
 //   hidden window, centred on the screen's work area when first shown; the design rectangle is the client
@@ -96,8 +97,9 @@ class Win32Window final : public NativeWindow {
   void rescale();
   // The system moved the window by this many logical pixels: its place in twips follows.
   void movedBySystem(int dx, int dy);
-  // Shows a borderless window that show() left for the platform's next wait.
-  void showIfPending();
+  // What a borderless window's frame left for the platform's next wait: its place and size, and its
+  // show, in one SetWindowPos.
+  void sendPending();
 
  private:
   struct Printed {
@@ -123,6 +125,7 @@ class Win32Window final : public NativeWindow {
   };
 
   bool showPending_ = false;
+  std::optional<RECT> pendingRect_;  // device pixels of the virtual desktop
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);

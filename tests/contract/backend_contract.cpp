@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,17 +52,6 @@ std::unique_ptr<NativeWindow> Probe(platform::Platform& platform, Events& events
   props.design = design;
   props.unmanaged = true;
   return platform.createWindow(props, events);
-}
-
-// The rectangle in the screen's pixels.
-platform::Rect32 InPixels(platform::Platform& platform, const TwipsRect& r) {
-  const auto x = [&](double twips) {
-    return static_cast<std::int32_t>(std::lround(twips / platform.twipsPerPixelX()));
-  };
-  const auto y = [&](double twips) {
-    return static_cast<std::int32_t>(std::lround(twips / platform.twipsPerPixelY()));
-  };
-  return {x(r.left), y(r.top), x(r.left + double{r.width}), y(r.top + double{r.height})};
 }
 
 std::string Described(const std::optional<platform::Rect32>& r) {

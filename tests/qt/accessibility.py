@@ -158,7 +158,8 @@ def charm_and_its_press(d, reader, p, app, artifacts):
     menu = wait_for("the menu", lambda: len(d.popups()) == 1 and d.popups()[0])
     mx, my = d.position(menu)
     expect(abs(mx - (x + w)) <= 2 and my <= y + h, f"the menu opened at {(mx, my)}, not beside the charm at {(x, y)}")
-    # The keyboard is in the menu, on its first item: Right opens that item's submenu.
+    # The keyboard is in the menu, on its first item, as a screen reader hears; Right opens its submenu.
+    reader.wait_for("the focus on the menu's first item", lambda: reader.focused("何を占うの？"))
     p.keys("Right")
     wait_for("the submenu from the keyboard", lambda: len(d.popups()) == 2)
     p.keys("Return")

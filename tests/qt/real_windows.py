@@ -9,8 +9,10 @@ in ARTIFACT_DIR."""
 
 import os
 import signal
+import struct
 import subprocess
 import sys
+import threading
 import time
 import traceback
 
@@ -687,6 +689,85 @@ def few_colours(program_path, artifacts, depth):
         p.terminate()
 
 
+CONFIGURE_WINDOW = 12  # the core request's opcode
+
+
+class RecordedMoves:
+    """The ConfigureWindow requests of every client, with the server's time of each, recorded through
+    the RECORD extension on a connection of its own while the block runs: what the X server was asked,
+    request by request."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.moves = []  # (server time in ms, window, value mask)
+
+    def __enter__(self):
+        from Xlib import display
+        from Xlib.ext import record
+        self.control = display.Display(self.desktop.name)
+        self.reader = display.Display(self.desktop.name)
+        request = (CONFIGURE_WINDOW, CONFIGURE_WINDOW)
+        self.context = self.control.record_create_context(record.FromClientTime, [record.AllClients], [{
+            "core_requests": request, "core_replies": (0, 0), "ext_requests": (0, 0, 0, 0),
+            "ext_replies": (0, 0, 0, 0), "delivered_events": (0, 0), "device_events": (0, 0),
+            "errors": (0, 0), "client_started": False, "client_died": False}])
+        self.control.sync()
+        self.thread = threading.Thread(target=lambda: self.reader.record_enable_context(self.context, self._take))
+        self.thread.start()
+        time.sleep(0.2)
+        return self
+
+    def _take(self, reply):
+        from Xlib.ext import record
+        if reply.category != record.FromClient:
+            return
+        data = bytes(reply.data)
+        order = ">" if reply.client_swapped else "<"
+        while len(data) >= 12:
+            server_time, opcode, length = struct.unpack(order + "IBxH", data[:8])
+            if opcode == CONFIGURE_WINDOW:
+                window, mask = struct.unpack(order + "IH", data[8:14])
+                self.moves.append((server_time, window, mask))
+            data = data[4 + 4 * max(1, length):]
+
+    def __exit__(self, *exc):
+        self.control.record_disable_context(self.context)
+        self.control.sync()
+        self.thread.join(timeout=TIMEOUT)
+        self.control.record_free_context(self.context)
+        self.control.close()
+
+
+def moves_in_one_request(program_path, artifacts):
+    """Through a whole draw each window's move of a frame reaches the X server as one request: no move
+    is sent as its left and then its top, where a compositor could show the window half-way."""
+    xy = 1 | 2  # ConfigureWindow's x and y
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        names = {w.id: d.property(w, "WM_WINDOW_ROLE").decode() for w in d.client_windows()
+                 if d.property(w, "WM_WINDOW_ROLE") is not None}
+        slip_window = d.window_named("frmDish")
+        with RecordedMoves(d) as recorded:
+            p.pick_category()
+            wait_for("the slip on the floor", slip_risen(d, slip_window), timeout=30)
+            wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        moves = [(t, w, m) for (t, w, m) in recorded.moves if w in names and m & xy]
+        by_window = {}
+        for t, w, m in moves:
+            by_window.setdefault(w, []).append((t, m))
+        halves = []
+        for w, sent in by_window.items():
+            for (t0, m0), (t1, m1) in zip(sent, sent[1:]):
+                # A move split in two: requests for the two halves at the same moment.
+                if t1 - t0 <= 1 and not m0 & m1 & xy and (m0 | m1) & xy == xy:
+                    halves.append((names[w], t0, m0, m1))
+        bean_moves = len(by_window.get(d.window_named("Beans(1)").id, []))
+        expect(bean_moves > 20, f"the bean moved {bean_moves} times in a draw")
+        expect(not halves, f"{len(halves)} of the draw's {len(moves)} moves were sent in two requests, "
+                           f"as {halves[:3]}")
+        p.terminate()
+
+
 def compositor(program_path, artifacts):
     """On a Wayland compositor, through its XWayland: the charm stands where it should with nothing else
     left on the screen from the start, a right press reaches it, a draw picked from the menu ends with the
@@ -783,6 +864,59 @@ def two_monitors(program_path, artifacts, scale=1):
         expect(d.position(p.charm) == target, f"after the draw the charm is at {d.position(p.charm)}")
         d.screenshot(os.path.join(artifacts, "second-monitor.png"), crop=(left, top, w, h))
         p.press(1)  # the next press puts the slip away
+        wait_for("the slip to go", lambda: not d.viewable(slip_window))
+        p.terminate()
+
+
+def monitor_goes(program_path, artifacts):
+    """Dragged onto a second monitor, the charm comes back onto the first when that monitor is
+    unplugged and the screen shrinks to the first alone: wholly on it, three of its heights above the
+    floor as at the start, where a press reaches it; the next draw falls and rises there. A charm that
+    stays wholly on a monitor stays where it is."""
+    primary = SCREEN + (0, 0)
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL, monitors=[primary, SECONDARY]) as d:
+        p = Program(d, program_path)
+        w, h, left, top = SECONDARY
+        x, y = d.position(p.charm)
+        target = (left + w // 2 - 16, top + h // 2 - 30)
+        p.drag(target[0] - x, target[1] - y)
+        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
+                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+        xrandr = lambda *args: subprocess.run(["xrandr", *args], env=d.env, check=True, timeout=TIMEOUT,
+                                              stdout=subprocess.DEVNULL)
+        query = subprocess.run(["xrandr", "--query"], env=d.env, capture_output=True, text=True, check=True,
+                               timeout=TIMEOUT).stdout
+        output = next(line.split()[0] for line in query.splitlines() if " connected" in line)
+        xrandr("--delmonitor", "monitor1")
+        xrandr("--output", output, "--mode", f"{SCREEN[0]}x{SCREEN[1]}")
+        floor = sum(d.workarea()[1::2])
+        home = (SCREEN[0] - 33, floor - 3 * 61)
+
+        def back():
+            cx, cy = d.position(p.charm)
+            return 0 <= cx <= SCREEN[0] - 33 and (cx, cy) == (home[0], home[1])
+
+        wait_for(f"the charm back at {home}", back, timeout=5,
+                 state=lambda: f"it is at {d.position(p.charm)} on a {d.root.get_geometry().width} x "
+                               f"{d.root.get_geometry().height} screen")
+        time.sleep(0.3)
+        expect(d.position(p.charm) == home, f"the charm went on to {d.position(p.charm)}")
+        d.screenshot(os.path.join(artifacts, "charm-back.png"))
+        p.pick_category()
+        slip_window = d.window_named("frmDish")
+        wait_for("the slip on the first monitor's floor",
+                 lambda: d.viewable(slip_window) and d.position(slip_window)[1] + 112 == floor, timeout=30,
+                 state=lambda: f"the slip {'shown' if d.viewable(slip_window) else 'hidden'} at "
+                               f"{d.position(slip_window)}")
+        sx, sy = d.position(slip_window)
+        expect(0 <= sx <= SCREEN[0] - 20, f"the slip at {sx} is not on the screen")
+        wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        expect(d.position(p.charm) == home, f"after the draw the charm is at {d.position(p.charm)}")
+        # A change that leaves the charm wholly on a monitor leaves it where it is.
+        xrandr("--output", output, "--mode", "1280x1024")
+        time.sleep(0.5)
+        expect(d.position(p.charm) == home, f"a change that left it whole moved the charm to {d.position(p.charm)}")
+        p.press(1)
         wait_for("the slip to go", lambda: not d.viewable(slip_window))
         p.terminate()
 
@@ -1049,6 +1183,8 @@ SCENARIOS = {
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
+    "moves_in_one_request": moves_in_one_request,
+    "monitor_goes": monitor_goes,
     "screen_of_15_bits": lambda program, artifacts: few_colours(program, artifacts, 15),
     "screen_of_16_bits": lambda program, artifacts: few_colours(program, artifacts, 16),
     "two_monitors_of_two_scales": lambda program, artifacts: two_monitors(program, artifacts, scale=2),
