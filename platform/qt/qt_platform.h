@@ -52,6 +52,7 @@
 #include "platform/x11/connection.h"
 #include "platform/x11/dock_watch.h"
 #include "platform/x11/events.h"
+#include "platform/x11/stack_watch.h"
 
 namespace zumbelo::platform::qt {
 
@@ -105,6 +106,10 @@ class QtPlatform final : public Platform {
   x11::EventRouter& router() { return router_; }
   NativeHandle registerWindow(QtWindow& window);
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
+  // The window manager did something with a managed topmost window that shows (mapped it, framed it,
+  // wrote its states): at the next turn of the event loop, if it did not keep it as asked
+  // (desktop_behaviour.h), the program places, moves and stacks its borderless windows itself.
+  void judgeManagerSoon(QtWindow& window);
   QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
   void sendPictureLater(QtWindow& window);
@@ -124,15 +129,20 @@ class QtPlatform final : public Platform {
 
  private:
   void sendPictures();
+  void judgeManager(QtWindow& window);
+  // Raises the unmanaged topmost windows that show, over what the window manager raised.
+  void raiseTopmost();
 
   x11::Connection x11_;
   x11::EventRouter router_;
   x11::DockWatch docks_;
+  x11::StackWatch stack_;
   X11EventFilter eventFilter_;
   std::optional<SessionFreeArea> freeArea_;
   SceneMonitor monitor_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
+  bool judgePending_ = false;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
   std::vector<std::uint32_t> icon_;

@@ -158,8 +158,8 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     dialog_->setFont(font_);
   } else {
     const ScreenMetrics screen = platform_.screen();
-    x_.emplace(platform_.x11(), OptionsFor(props, platform_),
-               ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
+    options_ = OptionsFor(props, platform_);
+    x_.emplace(platform_.x11(), options_, ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
     if (platform_.x11().active()) platform_.router().listen(x_->id(), *this);
   }
   setGeometry(props.design);
@@ -487,6 +487,30 @@ void QtWindow::onButtonPress(int button, x11::Point root) {
 
 void QtWindow::onCloseRequest() {
   later([this] { events_.onCloseRequest(); });
+}
+
+void QtWindow::leaveManager() {
+  if (!x_ || x_->overrideRedirect()) return;
+  // A new window: the manager may keep grabs of its own on the old one (awesome's on the left button),
+  // which would take the presses the charm must hear.
+  const bool shown = x_->mapped();
+  const x11::Rect geometry = x_->geometry();
+  platform_.router().forget(x_->id());
+  x_.reset();
+  options_.overrideRedirect = true;
+  x_.emplace(platform_.x11(), options_, geometry);
+  platform_.router().listen(x_->id(), *this);
+  applyOutline();
+  pictureOutOfDate_ = true;
+  if (shown) {
+    sendPicture();
+    x_->map(topmost_);
+  }
+  platform_.x11().flush();
+}
+
+void QtWindow::onManagerActed() {
+  if (managed() && topmost_ && x_->mapped()) platform_.judgeManagerSoon(*this);
 }
 
 void QtWindow::onUnmapped() {
