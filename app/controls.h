@@ -22,6 +22,7 @@ class Label {
   float Top() const { return state_.rect.top; }
   float Width() const { return state_.rect.width; }
   float Height() const { return state_.rect.height; }
+  const std::string& Caption() const { return state_.caption; }
 
   void SetCaption(std::string caption);
   void SetLeft(float v) { setRect({v, Top(), Width(), Height()}); }

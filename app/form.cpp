@@ -155,6 +155,14 @@ void Form::Print(std::string_view text) {
   CurrentY = CurrentY + w.textHeight(text);
 }
 
+void Form::Announce(std::string_view text) {
+  window().announce(text);
+}
+
+void Form::onDefaultAction() {
+  DefaultAction();
+}
+
 void Form::onMouseDown(std::int16_t button) {
   MouseDown(button);
 }

@@ -63,6 +63,9 @@ class Form : private platform::WindowEvents {
   float CurrentX = 0;
   float CurrentY = 0;
 
+  // Tells assistive technology what the window, showing, now says (a notification window's).
+  void Announce(std::string_view text);
+
  protected:
   Scene& scene() const { return scene_; }
   platform::Platform& platform() const;
@@ -82,11 +85,14 @@ class Form : private platform::WindowEvents {
   virtual void MouseDown(std::int16_t /*button*/) {}
   // The user or the desktop asks this window to close; most windows simply unload.
   virtual void CloseRequested() { Unload(); }
+  // Assistive technology presses the window (an accessible push button's default action).
+  virtual void DefaultAction() {}
 
  private:
   void onMouseDown(std::int16_t button) override;
   void onCloseRequest() override;
   void onMovedBySystem(int dxPixels, int dyPixels) override;
+  void onDefaultAction() override;
   void pushGeometry();
   void destroyWindow();
 

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "charm/frm_hand.h"
 #include "fortune/frm_dish.h"
 
 namespace zumbelo {
@@ -14,6 +15,12 @@ void Program::onStart() {
 void Program::onQuitRequest() {
   if (!scene_.frmDish().IsLoaded()) scene_.platform().endProcess();
   scene_.frmDish().Unload();
+}
+
+// Asked for from the keyboard (another start of the program, a desktop shortcut): the menu opens beside
+// the charm as its accessible press opens it; before the startup has shown the charm there is none.
+void Program::onMenuRequest() {
+  if (scene_.frmHand().IsLoaded()) scene_.frmHand().OpenMenuFromKeyboard();
 }
 
 }  // namespace zumbelo

@@ -13,6 +13,7 @@ class Program : public platform::ApplicationEvents {
 
   void onStart() override;
   void onQuitRequest() override;
+  void onMenuRequest() override;
 
   Scene& scene() { return scene_; }
 

@@ -30,14 +30,13 @@ import re
 import select
 import socket
 import statistics
-import struct
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "qt"))
+from x_count import XCount  # noqa: E402
 from xsession import SCREEN, Desktop, Failure, wait_for  # noqa: E402
 
 from Xlib import X, display, error  # noqa: E402
@@ -372,36 +371,6 @@ class DelayProxy:
         self.listener.close()
 
 
-class XCount:
-    """What the counter preloaded into a program (bench/x_counter.cpp) recorded: each reply waited for
-    and each batch of requests sent, stamped on the monotonic clock."""
-
-    REPLY, REQUESTS = 0, 1
-
-    def __init__(self, bin_dir):
-        self.library = os.path.join(bin_dir, "zumbelo-xcount.so")
-        fd, self.path = tempfile.mkstemp(prefix="zumbelo-xcount-")
-        os.close(fd)
-
-    def env(self):
-        return {"LD_PRELOAD": self.library, "ZUMBELO_XCOUNT": self.path}
-
-    def records(self):
-        with open(self.path, "rb") as f:
-            data = f.read()
-        return [(ns / 1e9, kind, count) for ns, kind, count in
-                (struct.unpack_from("<QII", data, i) for i in range(0, len(data) - 15, 16))]
-
-    def between(self, t0, t1, kind):
-        return sum(count for t, k, count in self.records() if k == kind and t0 <= t < t1)
-
-    def remove(self):
-        try:
-            os.remove(self.path)
-        except FileNotFoundError:
-            pass
-
-
 # ---------------------------------------------------------------------------------------------------
 # Runs
 
@@ -415,6 +384,30 @@ def clusters(events, gap):
         else:
             groups.append([e])
     return groups
+
+
+def window_moves(configures):
+    """The configure events that put a window somewhere new, each on its own: one that only restacks or
+    repeats the place is no move."""
+    placed = []
+    for e in configures:
+        if not placed or (e.x, e.y) != (placed[-1].x, placed[-1].y):
+            placed.append(e)
+    return placed
+
+
+def fall_steps(bean_moves, fall_px):
+    """The gaps in ms before each move of the bean's fall, 6 pixels a tick. Every move is read: a tick
+    that comes late is caught up by the next at once, two moves close together, and the long gap before
+    them is the stall that the tick periods must show. The fall ends at the first move that is not a
+    step down of one tick (the floor, or the throw)."""
+    steps = []
+    for a, b in zip(bean_moves, bean_moves[1:]):
+        if b.y - a.y == fall_px:
+            steps.append((b.t - a.t) * 1000)
+        elif steps:
+            break
+    return steps
 
 
 def count_out_unseen_frames(periods):
@@ -539,8 +532,8 @@ class Bench:
             counted = {"replies": xcount.between(t0, t1, XCount.REPLY),
                        "requests_per_change": xcount.between(t0, t1, XCount.REQUESTS) / max(1, len(moves) - 1)}
         xcount.remove()
-        moves = clusters(moves, 0.004)
-        periods = [(b[0].t - a[0].t) * 1000 for a, b in zip(moves, moves[1:])][1:]
+        moves = window_moves(moves)
+        periods = [(b.t - a.t) * 1000 for a, b in zip(moves, moves[1:])][1:]
         return {"ticks": ticks, "tick_ms": periods, **counted, **{k: after[k] - before[k] for k in before}}
 
     def cpu_all(self, process):
@@ -652,13 +645,7 @@ class Bench:
         # The bean: its fall moves it 6 pixels a tick, so each fall step is one tick. The first step comes
         # a tick after the timer is switched on, just after the bean is shown where it starts: that is
         # not a period between two ticks, and is a figure of its own.
-        bean_moves = clusters([e for e in bean if e.kind == "configure"], 0.004)
-        steps = []
-        for a, b in zip(bean_moves, bean_moves[1:]):
-            if b[-1].y - a[-1].y == FALL_PX * self.scene.scale:
-                steps.append((b[0].t - a[0].t) * 1000)
-            elif steps:
-                break
+        steps = fall_steps(window_moves([e for e in bean if e.kind == "configure"]), FALL_PX * self.scene.scale)
         first_step, fall_periods = (steps[0], steps[1:]) if steps else (None, [])
         bean_map = next(e.t for e in bean if e.kind == "map")
         bean_unmap = next(e.t for e in bean if e.kind == "unmap" and e.t > bean_map)

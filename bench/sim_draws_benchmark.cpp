@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "charm/popup_menu_tree.h"
+#include "fortune/categories.h"
 #include "platform/sim/script.h"
 #include "platform/sim/sim_platform.h"
 
@@ -28,10 +30,10 @@ std::vector<zumbelo::platform::sim::Action> DrawActions() {
   std::vector<std::string> args;
   for (int i = 0; i < kDrawsPerRun; ++i) {
     args.push_back("press:2");
-    args.push_back("pick:gogo(" + std::to_string(i % 5) + ")");
+    args.push_back("pick:gogo(" + std::to_string(i % zumbelo::kCategoryCount) + ")");
     args.push_back("idle");
   }
-  auto parsed = zumbelo::platform::sim::ParseCommandLine(args);
+  auto parsed = zumbelo::platform::sim::ParseCommandLine(args, zumbelo::MenuCommandNames());
   return parsed.commandLine ? parsed.commandLine->actions : std::vector<zumbelo::platform::sim::Action>{};
 }
 

@@ -6,7 +6,8 @@
 // Every xcb_*_reply function, libxcb's own and the extensions', waits in xcb_wait_for_reply, which it
 // reaches through the dynamic linker (so a preload sees it); xcb_request_check waits inside the
 // library and is counted itself. Requests are counted from the bytes written to the X socket, so that
-// none is missed.
+// none is missed. An X socket is a local one under X11-unix/X, or a TCP one to port 6000 + the display's
+// number, whatever the number, whose first bytes are an X connection setup.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -60,6 +61,7 @@ F Next(const char* name) {
 // The request stream of one X connection: the setup block, then requests, each with its length.
 struct Stream {
   bool x = false;
+  bool confirmed = false;  // the setup block's start has been seen to be an X client's
   bool setupDone = false;
   std::uint8_t head[12] = {};
   std::size_t headLen = 0;
@@ -78,6 +80,14 @@ struct Stream {
       const std::size_t k = need - headLen < n ? need - headLen : n;
       std::memcpy(head + headLen, p, k);
       headLen += k, p += k, n -= k;
+      if (!confirmed && headLen >= 4) {
+        // Byte order 'l' (little-endian, as Read16 reads it), then protocol version 11.
+        if (head[0] != 'l' || Read16(2) != 11) {
+          x = false;
+          return requests;
+        }
+        confirmed = true;
+      }
       if (headLen < need) continue;
       if (!setupDone) {
         skip = Pad4(Read16(6)) + Pad4(Read16(8));
@@ -122,10 +132,11 @@ bool IsXAddress(const sockaddr* address, socklen_t length) {
       if (std::memcmp(un->sun_path + i, "X11-unix/X", 10) == 0) return true;
     return false;
   }
-  if (address->sa_family == AF_INET) {
-    const int port = ntohs(reinterpret_cast<const sockaddr_in*>(address)->sin_port);
-    return port >= 6000 && port < 6100;
-  }
+  // Display N listens on port 6000 + N, for any N: the setup bytes confirm it (Stream::feed).
+  if (address->sa_family == AF_INET && length >= static_cast<socklen_t>(sizeof(sockaddr_in)))
+    return ntohs(reinterpret_cast<const sockaddr_in*>(address)->sin_port) >= 6000;
+  if (address->sa_family == AF_INET6 && length >= static_cast<socklen_t>(sizeof(sockaddr_in6)))
+    return ntohs(reinterpret_cast<const sockaddr_in6*>(address)->sin6_port) >= 6000;
   return false;
 }
 
@@ -137,7 +148,7 @@ void Sent(int fd, const iovec* vec, int count, ssize_t written) {
     Stream& stream = g_streams[static_cast<std::size_t>(fd)];
     if (!stream.x) return;
     std::size_t left = static_cast<std::size_t>(written);
-    for (int i = 0; i < count && left > 0; ++i) {
+    for (int i = 0; i < count && left > 0 && stream.x; ++i) {
       const std::size_t n = vec[i].iov_len < left ? vec[i].iov_len : left;
       requests += stream.feed(static_cast<const std::uint8_t*>(vec[i].iov_base), n);
       left -= n;

@@ -13,6 +13,10 @@ platform::WindowSpec frmHand::Design() const {
   platform::WindowSpec props;
   props.design = {0, 0, 495, 915};
   props.crosshairCursor = true;
+  // A screen reader's user finds the charm as a button that asks what to divine.
+  props.accessibleRole = platform::AccessibleRole::PushButton;
+  props.accessibleName = "Zumbelo";
+  props.accessibleDescription = "何を占うの？";
   return props;
 }
 
@@ -33,6 +37,13 @@ void frmHand::MouseDown(std::int16_t button) {
   }
   platform().doEvents();
   DragWindow(s, *this, button);
+}
+
+void frmHand::OpenMenuFromKeyboard() {
+  Scene& s = scene();
+  if (s.Busy || !IsLoaded()) return;
+  if (s.frmDish().Visible()) s.frmDish().Hide();
+  s.frmMenu().PopupMenu(hWnd());
 }
 
 // The charm is the user's only handle on the program: closing it from the desktop ends the program the

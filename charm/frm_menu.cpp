@@ -36,9 +36,9 @@ const platform::MenuItem* frmMenu::FindItem(const std::string& name, int index) 
   return Find(mpop_, name, index);
 }
 
-void frmMenu::PopupMenu() {
+void frmMenu::PopupMenu(platform::NativeHandle beside) {
   LoadWindow();
-  if (const MenuItem* picked = platform().popupMenu(mpop_)) Click(*picked);
+  if (const MenuItem* picked = platform().popupMenu(mpop_, beside)) Click(*picked);
 }
 
 void frmMenu::Click(const platform::MenuItem& item) {
@@ -67,12 +67,15 @@ void frmMenu::PutChar(const std::u16string& szMOJI) {
   frmDish& slip = scene().frmDish();
   slip.SetAutoRedraw(true);
   slip.Cls();
+  slip.Fortune.clear();
   const double py = platform().twipsPerPixelY();
   for (std::size_t i = 1; i <= szMOJI.size(); ++i) {
     slip.CurrentX = static_cast<float>(idiv(double{slip.Width()} - slip.TextWidth(slip::kMeasureGlyph), 2));
     slip.CurrentY =
         single(static_cast<double>(i - 1) * slip.TextHeight(slip::kMeasureGlyph) + slip::kColumnTopPx * py);
-    slip.Print(Utf8FromUtf16Unit(szMOJI[i - 1]));
+    const std::string character = Utf8FromUtf16Unit(szMOJI[i - 1]);
+    slip.Print(character);
+    slip.Fortune += character;
   }
 }
 

@@ -17,8 +17,9 @@ class frmMenu : public Form {
   // The item of an indexed array, or of a plain name with index -1; nullptr when there is none.
   const platform::MenuItem* FindItem(const std::string& name, int index) const;
 
-  // Shows the items of mpop at the mouse pointer and runs the command picked.
-  void PopupMenu();
+  // Shows the items of mpop at the mouse pointer, or beside a window (`beside`) with the keyboard in
+  // the menu, and runs the command picked.
+  void PopupMenu(platform::NativeHandle beside = 0);
   // Runs the click handler of a menu item.
   void Click(const platform::MenuItem& item);
 

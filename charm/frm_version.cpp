@@ -58,7 +58,8 @@ void frm_Version::CreateControls(platform::NativeWindow& window) {
   window.addImage({"Image1", {180, 210, 480, 480}, &ProgramIcon()});
   Label3.Attach(window);
   Label2_1.Attach(window);
-  window.addButton({"Command1", "OK", {3075, 120, 795, 345}, true}, [this] { Command1_Click(); });
+  // OK is also the button Escape presses: a dialog with no other way out closes on Escape.
+  window.addButton({"Command1", "OK", {3075, 120, 795, 345}, true, true}, [this] { Command1_Click(); });
   // Three lines together draw an etched rule: light, dark, light.
   window.addLine(RuleLine("Line1(2)", -135, 870, 1, true));
   window.addLine(RuleLine("Line1(3)", -45, 885, 2, false));

@@ -20,6 +20,11 @@ MenuItem Separator(std::string name) {
   return {std::move(name), -1, "-", MenuItemKind::Separator, {}};
 }
 
+void AddCommandNames(const MenuItem& item, std::vector<std::string>& names) {
+  if (item.kind == MenuItemKind::Command) names.push_back(item.qualifiedName());
+  for (const MenuItem& child : item.children) AddCommandNames(child, names);
+}
+
 }  // namespace
 
 MenuItem PopupMenuTree() {
@@ -31,6 +36,12 @@ MenuItem PopupMenuTree() {
   root.children = {divine, Separator("sep003"), Command("mver", -1, "バージョン情報"), Separator("sep001"),
                    Command("mend", -1, "終了")};
   return root;
+}
+
+std::vector<std::string> MenuCommandNames() {
+  std::vector<std::string> names;
+  AddCommandNames(PopupMenuTree(), names);
+  return names;
 }
 
 }  // namespace zumbelo

@@ -14,6 +14,8 @@ platform::WindowSpec frmDish::Design() const {
   // It rises a pixel every 2 ms from the moment it is shown: a window manager still framing it would
   // swallow the first steps.
   props.unmanaged = true;
+  // Read out when it comes to rest, and gone from the accessibility tree when a press puts it away.
+  props.accessibleRole = platform::AccessibleRole::Notification;
   return props;
 }
 

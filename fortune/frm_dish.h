@@ -2,6 +2,8 @@
 // QueryUnload handler the shutdown.
 #pragma once
 
+#include <string>
+
 #include "app/controls.h"
 #include "app/form.h"
 
@@ -11,7 +13,8 @@ class frmDish : public Form {
  public:
   explicit frmDish(Scene& scene);
 
-  Label Label1;  // the title
+  Label Label1;         // the title
+  std::string Fortune;  // the result PutChar wrote last, UTF-8: what the slip tells a screen reader
 
  protected:
   platform::WindowSpec Design() const override;

@@ -31,6 +31,9 @@ void RaiseDish(Scene& scene) {
     p.Sleep(kRiseSleepMs);
   }
   scene.Busy = false;
+  // At rest, what the slip says reaches a screen reader too: the category, then the result.
+  const std::string& title = slip.Label1.Caption();
+  slip.Announce(slip.Fortune.empty() ? title : title + " " + slip.Fortune);
 }
 
 void FinishDraw(Scene& scene) {

@@ -20,6 +20,16 @@ enum class WindowFrame {
   FixedDialog,  // caption with a close box, fixed border, no minimise or maximise box
 };
 
+// What assistive technology (a screen reader, switch or voice access) is shown of a window.
+enum class AccessibleRole {
+  None,  // out of the accessibility tree
+  // In the tree while it shows, with its name and description; its one action, the default, is a press
+  // (WindowEvents::onDefaultAction).
+  PushButton,
+  // In the tree only while it shows what announce() last told it, which is spoken as it is told.
+  Notification,
+};
+
 // No window of the program has a taskbar entry: backends keep every window out of the taskbar.
 struct WindowSpec {
   std::string name;     // the program's name for the window, e.g. "frmHand" or "Dots(3)"
@@ -34,6 +44,9 @@ struct WindowSpec {
   TwipsRect design;               // initial position and size (for a dialog: its client area)
   FontSpec font;                  // the window's font: printed text and measurements use it
   const Picture* icon = nullptr;  // window icon (dialogs)
+  AccessibleRole accessibleRole = AccessibleRole::None;
+  std::string accessibleName;         // UTF-8
+  std::string accessibleDescription;  // UTF-8
 };
 
 struct LabelSpec {
@@ -64,6 +77,7 @@ struct ButtonSpec {
   std::string caption;
   TwipsRect rect;
   bool isDefault = false;  // Enter presses it
+  bool isCancel = false;   // Escape presses it
 };
 
 class NativeLabel {
@@ -75,7 +89,8 @@ class NativeLabel {
 
 // A periodic timer, off until enabled. Its first tick comes one interval after it is enabled or given a
 // new interval; setting the interval it already has keeps the count; an interval of 0 keeps it still.
-// Ticks come only from the event loop, a modal loop, a popup menu or doEvents, never from a Sleep. A
+// Ticks come only from the event loop, a modal loop, a popup menu or doEvents, never from a Sleep; the
+// ticks it missed while the program slept or was busy come as one, never as a burst. A
 // tick may come from a pump that the previous tick's handler runs: the core's Timer (app/controls.h)
 // drops it, the one guard against nested ticks. A handler may destroy its own timer, or the timer's
 // window: the backend touches neither afterwards.
@@ -86,7 +101,11 @@ class NativeTimer {
   virtual void setEnabled(bool enabled) = 0;
 };
 
-// Events a window reports to the core, always on the UI thread.
+// Events a window reports to the core, always on the UI thread. Input is queued as the desktop queues
+// it and heard from the event loop, a modal loop or doEvents, never from inside the call of the
+// program's that let it happen: input that was waiting for a window destroyed meanwhile is dropped,
+// and while a modal dialog is open, so are presses on the other windows, also those that were
+// already waiting when it opened.
 class WindowEvents {
  public:
   virtual ~WindowEvents() = default;
@@ -95,6 +114,8 @@ class WindowEvents {
   virtual void onCloseRequest() = 0;
   // The system's move loop moved the window by this many pixels.
   virtual void onMovedBySystem(int dxPixels, int dyPixels) = 0;
+  // Assistive technology asks for the default action of an accessible push button (AccessibleRole).
+  virtual void onDefaultAction() {}
 };
 
 // A loaded window. Destroying the object destroys the window. A window may be destroyed from inside
@@ -105,9 +126,14 @@ class NativeWindow {
   virtual ~NativeWindow() = default;
 
   virtual NativeHandle handle() const = 0;
+  // The window stands at `rect`, twips of the screen rounded to its pixels, and the desktop shows it
+  // there from the next pump, sleep or return to the event loop on. A move never waits for the
+  // desktop: a draw's frames go out as fast as the program makes them.
   virtual void setGeometry(const TwipsRect& rect) = 0;
   virtual float innerWidth() const = 0;  // client width in twips
 
+  // On the screen, or off it, from the next pump, sleep or return to the event loop on; isVisible
+  // tells what the program asked at once. A window moved while hidden is shown where it was put.
   virtual void show() = 0;
   virtual void hide() = 0;
   virtual bool isVisible() const = 0;
@@ -132,6 +158,11 @@ class NativeWindow {
   virtual void addButton(const ButtonSpec& props, std::function<void()> onClick) = 0;
   // A timer of this window (NativeTimer).
   virtual std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) = 0;
+
+  // A notification window (AccessibleRole) that shows now says `text`: assistive technology takes it as
+  // the window's name and announces it. Hidden, the window leaves the accessibility tree until it is
+  // told again.
+  virtual void announce(std::string_view text) = 0;
 };
 
 // What the program tells the backend's event loop.
@@ -140,6 +171,8 @@ class ApplicationEvents {
   virtual ~ApplicationEvents() = default;
   virtual void onStart() = 0;        // load the startup window
   virtual void onQuitRequest() = 0;  // the desktop or a signal asks the program to end
+  // Someone without a mouse asks for the menu: another start of the program with its menu option.
+  virtual void onMenuRequest() {}
 };
 
 class Toolkit {
@@ -159,8 +192,10 @@ class Toolkit {
   // and returns without waiting for more.
   virtual void doEvents() = 0;
 
-  // Shows the menu at the mouse pointer; gives the item picked, or nullptr when dismissed.
-  virtual const MenuItem* popupMenu(const MenuItem& root) = 0;
+  // Shows the menu at the mouse pointer, or, given a window (`beside`), beside that window with the
+  // keyboard focus on its first item. Gives the item picked, whether clicked, chosen with the keyboard or
+  // activated by assistive technology, or nullptr when dismissed.
+  virtual const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) = 0;
   // Modal, an OK button only, no icon.
   virtual void messageBox(std::string_view text, std::string_view title) = 0;
   // Ends the process at once; no further handler runs.

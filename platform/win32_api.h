@@ -57,7 +57,12 @@ class Win32Api {
   // Only the drag-full-windows actions are supported; pvParam receives (get) or is ignored (set).
   virtual std::int32_t SystemParametersInfoA(std::uint32_t uiAction, std::uint32_t uiParam,
                                              std::int32_t* pvParam, std::uint32_t fWinIni) = 0;
+  // SM_CYFULLSCREEN and SM_CYCAPTION only, in pixels, both above 0: their sum is the bottom of the area
+  // the panels leave free on the charm's screen (the floor line). Any other index gives 0.
   virtual std::int32_t GetSystemMetrics(std::int32_t nIndex) = 0;
+  // Only the topmost-in-place form (HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE, with or without
+  // SWP_SHOWWINDOW) is supported: the window is kept above every other window, and shown at once with
+  // SWP_SHOWWINDOW. Any other form may give 0.
   virtual std::int32_t SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t X,
                                     std::int32_t Y, std::int32_t cx, std::int32_t cy,
                                     std::uint32_t uFlags) = 0;
@@ -70,6 +75,7 @@ class Win32Api {
   // data does not describe a region.
   virtual RegionHandle ExtCreateRegion(const XForm* lpx, std::uint32_t nCount, const std::byte* lpData) = 0;
   // Gives the window the region. The region belongs to the system afterwards, also when the call fails.
+  // No region (0) takes the outline away, as on Windows: the whole window shows, and the call succeeds.
   virtual std::int32_t SetWindowRgn(NativeHandle hWnd, RegionHandle hRgn, std::int32_t bRedraw) = 0;
   virtual std::uint32_t GetTickCount() = 0;
   // Blocks the UI thread: no event, timer ticks included, is delivered while it sleeps (what falls due

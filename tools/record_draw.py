@@ -3,9 +3,12 @@
 slips side by side as the real-window test keeps them.
 
     record_draw.py PROGRAM OUTPUT_DIR [--five-slips]
+    record_draw.py --check-menu PROGRAM MENU_PNG ARTIFACT_DIR
 
 Writes draw.gif, menu.png, shake.png, bean.png, sparks.png and slip.png (and five-slips.png,
-five-slips-x3.png) into OUTPUT_DIR. Everything it starts it stops."""
+five-slips-x3.png) into OUTPUT_DIR. With --check-menu it records the menu's still alone, as the README's
+is recorded, and fails unless MENU_PNG shows the same pixels (the menu is not random, so a picture made from
+an older tree differs); the still it made is kept in ARTIFACT_DIR. Everything it starts it stops."""
 
 import os
 import shutil
@@ -88,23 +91,34 @@ def telling_frame(stage, frames):
     return [f for f in frames if f[3] == best][-1]
 
 
+def open_scene(d, program_path):
+    """The program on the recording's desktop, and the recorder of the part of the screen it is seen in."""
+    d.paint_background()  # the wooden charm and the white slip stand out on it
+    p = Program(d, program_path)
+    home = d.position(p.charm)
+    floor_px = to_pixels(floor_line(d))
+    # The menu opens to the right of the pointer; the bean bounces away to either side.
+    left = max(0, home[0] - 300)
+    box = (left, floor_px - 262, min(SCREEN[0] - left, 720), 274)
+    return p, Recorder(d, box)
+
+
+def grab_menu(d, p, rec):
+    """The menu's still: its submenu open, 恋愛運 chosen (the draw that follows drops a heart)."""
+    p.open_menu()
+    p.keys("Down", "Right")
+    wait_for("the submenu", lambda: len(d.popups()) == 2)
+    p.keys("Down", "Down")
+    time.sleep(0.3)
+    rec.grab("menu")
+
+
 def record(program_path, out_dir):
     with Desktop(panel_height=PANEL) as d:
-        d.paint_background()  # the wooden charm and the white slip stand out on it
-        p = Program(d, program_path)
+        p, rec = open_scene(d, program_path)
         home = d.position(p.charm)
         floor_px = to_pixels(floor_line(d))
-        # The menu opens to the right of the pointer; the bean bounces away to either side.
-        left = max(0, home[0] - 300)
-        box = (left, floor_px - 262, min(SCREEN[0] - left, 720), 274)
-        rec = Recorder(d, box)
-
-        p.open_menu()
-        p.keys("Down", "Right")
-        wait_for("the submenu", lambda: len(d.popups()) == 2)
-        p.keys("Down", "Down")  # 恋愛運: the bean is a heart
-        time.sleep(0.3)
-        rec.grab("menu")
+        grab_menu(d, p, rec)
         rec.frames.append((rec.frames[-1][0] + 1.5, "menu", rec.frames[-1][2], 0))  # hold the menu a while
 
         start = time.monotonic()
@@ -149,7 +163,42 @@ def five_slips(program_path, out_dir):
         shutil.rmtree(workdir, ignore_errors=True)
 
 
+def check_menu(program_path, picture, artifacts):
+    """Fails unless `picture` holds the pixels of the menu's still as the program draws it now."""
+    os.makedirs(artifacts, exist_ok=True)
+    fresh = os.path.join(artifacts, "menu-now.png")
+    with Desktop(panel_height=PANEL) as d:
+        p, rec = open_scene(d, program_path)
+        grab_menu(d, p, rec)
+        workdir = tempfile.mkdtemp(prefix="zumbelo-menu-")
+        try:
+            rec.write_png(rec.frames[-1], fresh, workdir)
+        finally:
+            shutil.rmtree(workdir, ignore_errors=True)
+        p.keys("Escape", "Escape")
+        p.terminate()
+
+    def rgb(path):
+        return subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "rgb:-"], check=True,
+                              capture_output=True, timeout=60).stdout
+
+    def size(path):
+        return subprocess.run(["identify", "-format", "%wx%h", path], check=True, capture_output=True,
+                              text=True, timeout=60).stdout
+
+    if size(picture) != size(fresh) or rgb(picture) != rgb(fresh):
+        differ = sum(a != b for a, b in zip(rgb(picture), rgb(fresh))) // 3 if size(picture) == size(fresh) else None
+        what = f"{differ} pixels differ" if differ is not None else f"{size(picture)}, not {size(fresh)}"
+        print(f"record_draw: {picture} is not the menu the program draws ({what}; it draws {fresh}): "
+              "run scripts/readme-pictures.sh and commit docs/images/", file=sys.stderr)
+        sys.exit(1)
+    print("record_draw: the menu picture is the menu the program draws")
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 5 and sys.argv[1] == "--check-menu":
+        check_menu(*sys.argv[2:5])
+        sys.exit(0)
     if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--five-slips"):
         print(__doc__.split("\n\n")[1].strip(), file=sys.stderr)
         sys.exit(2)

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "charm/popup_menu_tree.h"
+#include "fortune/categories.h"
 #include "platform/common/output_check.h"
 #include "platform/sim/script.h"
 #include "platform/sim/sim_platform.h"
@@ -29,13 +31,15 @@ void PrintHelp(std::ostream& out) {
       << "  --seed N                  the generator's seed once those are used up (1)\n"
       << "  --glyph W,H               the size of the slip's glyph in twips (180,180)\n"
       << "  --fail NAME[:K]           the K-th ExtCreateRegion or SetWindowRgn call fails\n"
+      << "  --move-cost MS            each move or resize of a window takes MS virtual ms, 0-1000 (0)\n"
       << "  --help                    show this help and exit\n"
       << "  --version                 show the version and exit\n"
       << "An option's value may also follow an '=' (--seed=7).\n"
       << "\n"
-      << "Actions, in order: press:B (1, 2 or 4), pick:ITEM (gogo(0)...gogo(4), mver, mend), dismiss,\n"
-      << "drag:DX,DY, ok, enter, wait:MS, idle, close, close:WINDOW.\n"
-      << "A bad option or action is one line on standard error and status 2.\n";
+      << "Actions, in order: press:B (1, 2 or 4), pick:ITEM (gogo(0)...gogo(" << zumbelo::kCategoryCount - 1
+      << "), mver, mend), dismiss,\n"
+      << "drag:DX,DY, ok, enter, escape, wait:MS, idle, close, close:WINDOW, activate, menu-request.\n"
+      << "A bad option or action, or a value out of range, is one line on standard error and status 2.\n";
 }
 
 }  // namespace
@@ -48,7 +52,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
-  sim::ParseResult parsed = sim::ParseCommandLine(args);
+  sim::ParseResult parsed = sim::ParseCommandLine(args, zumbelo::MenuCommandNames());
   if (parsed.request == sim::Request::Help) {
     PrintHelp(std::cout);
     return zumbelo::platform::StatusAfterOutput(kName, 0);

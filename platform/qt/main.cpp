@@ -5,19 +5,25 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/program.h"
+#include "platform/common/echoed_text.h"
 #include "platform/common/output_check.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/descriptor_limit.h"
 #include "platform/qt/desktop_scale.h"
 #include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_start_guard.h"
 #include "platform/qt/quit_signals.h"
+#include "platform/qt/standard_streams.h"
+#include "platform/qt/start_environment.h"
+#include "platform/qt/start_watch.h"
 #include "platform/qt/window_class.h"
 #include "platform/x11/desktop_claim.h"
 #include "shapes/pictures/pictures.h"
@@ -36,8 +42,23 @@ int Run(int argc, char** argv) {
   const auto outcome = qt::ReadCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)),
                                            ZUMBELO_VERSION, InstalledStyles(), std::cout, std::cerr);
   if (outcome.exitStatus) return zumbelo::platform::StatusAfterOutput("zumbelo", *outcome.exitStatus);
+  const qt::StartEnvironment environment = qt::CheckStartEnvironment();
+  if (environment.refusal) {
+    std::cerr << "zumbelo: " << *environment.refusal << '\n';
+    return 1;
+  }
+  for (const std::string& line : environment.ignoredLines) std::cerr << "zumbelo: " << line << '\n';
+  for (const auto* names : {&outcome.ignoredEnvironment, &environment.ignored})
+    for (const std::string& name : *names) unsetenv(name.c_str());
+
+  qt::WatchStart();
+  const char* fromEnvironment = std::getenv("DISPLAY");
+  const std::string display =
+      zumbelo::platform::Echoed(outcome.display.value_or(fromEnvironment != nullptr ? fromEnvironment : ""));
   qt::ChooseX11Platform(argc, argv);
-  const zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv));
+  std::optional<qt::StartStep> step;
+  step.emplace("connecting to the X display " + display);
+  zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
   qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
   // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
@@ -45,8 +66,14 @@ int Run(int argc, char** argv) {
       std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
+  step.emplace("starting Qt on the X display " + display);
+  std::optional<qt::QtStartGuard> guard(std::in_place, display);
   QApplication application(argc, argv);
+  guard.reset();
+  step.reset();
   qt::QtPlatform platform(claim.screenNumber(), std::move(windowInstance), &zumbelo::ProgramIcon());
+  platform.listenForMenuRequests(
+      claim.requestsDescriptor(), [&claim] { return claim.takeMenuRequest(); }, outcome.openMenu);
   zumbelo::Program program(platform);
   return platform.run(program);
 }
@@ -54,7 +81,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First of all, before anything takes a descriptor it could not do without.
+  // First of all: a descriptor opened from here on must not take the number of a closed standard stream.
+  if (!zumbelo::platform::qt::OpenClosedStandardStreams()) return 1;
   if (const auto tooFew = zumbelo::platform::qt::EnsureDescriptors()) {
     std::cerr << "zumbelo: " << *tooFew << '\n';
     return 1;

@@ -1,37 +1,27 @@
-// The Linux desktop backend (X11, and Wayland sessions through XWayland): the borderless windows on
-// xcb (platform/x11/), and Qt for what it does well: the event loop, menus, dialogs, text into pictures.
+// The Linux desktop backend (X11, and Wayland sessions through XWayland): platform/x11 speaks to the
+// X server, Qt does the event loop, menus, the dialog and text into pictures.
 //
-// Implemented (toolkit, qt_platform.cpp):
-// - windows (qt_window.h): borderless ones on X windows of their own, dialogs on Qt;
-//   the scene's monitor in twips (units.h, monitors.h), Japanese faces (fonts.h)
-// - X events of the borderless windows read from Qt's connection before Qt sees them
-//   (x11_event_filter.h); their requests go out at the next pump, sleep or idle moment
-// - the shared random generator; a reseed mixes in the wall clock
-// - the pump: the pictures that changed are sent, then QCoreApplication::processEvents, which never
-//   waits, then a flush of the X requests
-// - popup menus: a QMenu tree run with exec() at the pointer, submenus and separators included
-// - message boxes: a QMessageBox with OK only and no icon, kept above topmost windows
-// - ending the process: X requests flushed, then _Exit(0); no destructor or handler runs
-// - run(): onStart just before the event loop starts; SIGTERM, SIGINT and SIGHUP (quit_signals.h) ask
-//   the program to quit; the session's end closes its windows, which ends it (a request to commit data
-//   does not)
-// Implemented (system calls, system_calls.cpp):
-// - SPI_GET/SETDRAGFULLWINDOWS kept in platform/common: X11 has no such setting, window managers move
-//   whole windows
-// - SM_CYFULLSCREEN and SM_CYCAPTION that add up to the height of the area panels leave free
-// - SetWindowPos(HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE [| SWP_SHOWWINDOW]) only (platform/common)
-// - ReleaseCapture lets the press's pointer grab go; SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs
-//   move_loop.h, after which a charm moved onto a monitor of another scale draws the scene at that scale
-// - ExtCreateRegion (identity or no transform) keeps the parsed rectangles in platform/common's table;
-//   SetWindowRgn makes them the window's outline and always frees the region
-// - GetTickCount from the monotonic clock; Sleep in the cadence win32_api.h states
-//   (platform/common/sleep_cadence.h), X requests sent within the time asked
-// Anything else answers 0.
+// - windows: qt_window.h, in twips on the scene's monitor (units.h, monitors.h); faces: fonts.h; the
+//   accessible ones in the application's accessibility tree (accessible_scene.h)
+// - the pump: changed pictures and geometries sent (each window's place once a frame, in one
+//   request), processEvents (never waits), the X requests flushed; the same before each sleep and as
+//   the loop goes idle; a change of the monitors brings back a window no monitor shows whole
+// - popup menus (popup_menu.h) at the pointer, or from the keyboard beside the window asked for;
+//   message boxes: OK only, no icon, above topmost windows
+// - run(): onStart before the loop, then a menu request of this start; the loop's first idle moment
+//   ends the watched start (start_watch.h); quit signals (quit_signals.h) and a closed scene window
+//   ask the program to quit; endProcess flushes X and _Exits
+// - system calls (system_calls.cpp): the drag setting and the topmost placement kept in
+//   platform/common; the floor metrics from the free area; ReleaseCapture and the caption move
+//   (move_loop.h); regions as outlines; GetTickCount and Sleep's cadence; anything else answers 0
 #pragma once
 
 #include <QFont>
 #include <QMetaObject>
+#include <QObject>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +34,7 @@
 #include "platform/common/sleep_cadence.h"
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/monitors.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/session_free_area.h"
@@ -81,7 +72,7 @@ class QtPlatform final : public Platform {
   double rnd() override;
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -100,6 +91,12 @@ class QtPlatform final : public Platform {
   std::uint32_t GetTickCount() override;
   void Sleep(std::uint32_t dwMilliseconds) override;
 
+  // Later starts of the program ask for the menu through `descriptor`, readable when a request may have
+  // come; `take` reads without waiting and gives whether one asks for it. `askedAtStart`: this start
+  // asks for it too. The requests reach the core once startup is over, none while a modal dialog or a
+  // menu is open.
+  void listenForMenuRequests(int descriptor, std::function<bool()> take, bool askedAtStart);
+
   // Used by the windows.
   ScreenMetrics screen() const { return monitor_.screen(); }
   x11::Connection& x11() { return x11_; }
@@ -110,9 +107,14 @@ class QtPlatform final : public Platform {
   // wrote its states): at the next turn of the event loop, if it did not keep it as asked
   // (desktop_behaviour.h), the program places, moves and stacks its borderless windows itself.
   void judgeManagerSoon(QtWindow& window);
+  // The user has pressed a window: what the manager did by then is what it does, and no more is asked.
+  void managerSettled() { managerSettled_ = true; }
   QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
   void sendPictureLater(QtWindow& window);
+  // The window's place and size go to the server at the next pump, sleep or idle moment, in one request
+  // however often the frame changed them.
+  void sendGeometryLater(QtWindow& window);
   // The program's icon as _NET_WM_ICON holds it.
   std::span<const std::uint32_t> iconProperty() const { return icon_; }
   const std::string& windowInstance() const { return windowInstance_; }
@@ -128,7 +130,15 @@ class QtPlatform final : public Platform {
   void leftPressedAt(QPoint at) { leftPress_ = at; }
 
  private:
-  void sendPictures();
+  // The pictures and the geometries that changed, to the server.
+  void sendChanges();
+  void askForMenu(ApplicationEvents& app);
+  // Follows Qt's monitors: a change of them, or of their sizes, comes to followMonitors once.
+  void watchMonitors();
+  void watchMonitor(QScreen* monitor);
+  // The monitors or the screen changed: a window of the scene no longer wholly on a monitor comes back
+  // onto the nearest one, and the scene follows the charm's monitor.
+  void followMonitors();
   void judgeManager(QtWindow& window);
   // Raises the unmanaged topmost windows that show, over what the window manager raised.
   void raiseTopmost();
@@ -143,8 +153,13 @@ class QtPlatform final : public Platform {
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
   bool judgePending_ = false;
+  bool managerSettled_ = false;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
+  std::vector<NativeHandle> geometriesDue_;
+  QObject monitorWatch_;  // the context of the monitors' signals, which go with it
+  bool monitorsChanged_ = false;
+  bool monitorsChangedInMove_ = false;
   std::vector<std::uint32_t> icon_;
   std::string windowInstance_;
   RegionTable regions_;
@@ -153,6 +168,10 @@ class QtPlatform final : public Platform {
   QMetaObject::Connection idleFlush_;
   SleepCadence sleepCadence_;
   bool fontsReady_ = false;
+  std::unique_ptr<AccessibleScene> accessibleScene_;
+  int menuRequestsDescriptor_ = -1;
+  std::function<bool()> takeMenuRequest_;
+  bool menuAskedAtStart_ = false;
   // What a Linux desktop does anyway: windows move with their contents.
   StoredDragSetting dragSetting_{1};
 };

@@ -88,10 +88,11 @@ class DialogWidget final : public QDialog {
           Qt::QueuedConnection);
     }
   }
-  // A dialog would hide itself on Escape behind the core's back.
+  // A dialog would hide itself on Escape behind the core's back: Escape presses its cancel button.
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
       event->accept();
+      if (alive()) owner_.escapePressed();
       return;
     }
     QDialog::keyPressEvent(event);
@@ -143,6 +144,7 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
       font_(ToQFont(props.font, platform.screen().dpiY)),
       painting_(SystemColor(QPalette::Window)) {
   handle_ = platform_.registerWindow(*this);
+  unmanaged_ = props.unmanaged;
   if (props.frame == WindowFrame::FixedDialog) {
     dialog_.reset(new DialogWidget(*this));
     dialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -161,12 +163,18 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     options_ = OptionsFor(props, platform_);
     x_.emplace(platform_.x11(), options_, ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
     if (platform_.x11().active()) platform_.router().listen(x_->id(), *this);
+    if (props.accessibleRole != AccessibleRole::None) {
+      accessible_ = std::make_unique<AccessibleWindow>(props.accessibleRole, props.accessibleName,
+                                                       props.accessibleDescription,
+                                                       static_cast<AccessibleWindowSource&>(*this));
+    }
   }
   setGeometry(props.design);
 }
 
 QtWindow::~QtWindow() {
   *alive_ = false;
+  accessible_.reset();
   QObject::disconnect(screenWatch_);
   if (modalLoop_ != nullptr) modalLoop_->quit();
   if (x_ && platform_.x11().active()) platform_.router().forget(x_->id());
@@ -201,7 +209,7 @@ void QtWindow::place() {
   if (logical.size() != logical_.size() || screen.scale != scale_) changed();
   logical_ = logical;
   scale_ = screen.scale;
-  x_->setGeometry(ToX(ToNativePixels(logical, screen)));
+  if (x_->setGeometry(ToX(ToNativePixels(logical, screen)))) platform_.sendGeometryLater(*this);
 }
 
 void QtWindow::rescale() {
@@ -214,6 +222,11 @@ void QtWindow::rescale() {
 void QtWindow::moveNative(QPoint at) {
   const x11::Rect g = x_->geometry();
   x_->setGeometry({at.x(), at.y(), g.width, g.height});
+  x_->sendGeometry();  // the move follows the pointer at once
+}
+
+void QtWindow::sendGeometry() {
+  if (x_) x_->sendGeometry();
 }
 
 void QtWindow::movedTo(QPoint at, QPoint native) {
@@ -248,9 +261,14 @@ void QtWindow::show() {
   if (dialog_) {
     showDialog();
   } else {
+    if (!firstAboveFloor_) {
+      const ScreenMetrics screen = platform_.screen();
+      firstAboveFloor_ = screen.available.bottom() - logical_.bottom();
+    }
     // The server shows the picture from the window's first frame.
     sendPicture();
     x_->map(topmost_);
+    if (accessible_) accessible_->setShown(true);
   }
   // A managed window is on its way now, not when the handler is over: the window manager frames it
   // meanwhile. The draw's windows go with the handler's other requests.
@@ -286,7 +304,30 @@ void QtWindow::hide() {
     dialog_->hide();
   } else {
     x_->unmap();
+    if (accessible_) accessible_->setShown(false);
   }
+}
+
+void QtWindow::announce(std::string_view text) {
+  if (accessible_) accessible_->announce(Utf8(text));
+}
+
+QRect QtWindow::screenRect() const {
+  if (!x_) return {};
+  const x11::Rect g = x_->geometry();
+  return {g.x, g.y, g.width, g.height};
+}
+
+void QtWindow::press() {
+  later([this] {
+    // A modal dialog or an open menu takes all input, a screen reader's too.
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) return;
+    events_.onDefaultAction();
+  });
+}
+
+void QtWindow::escapePressed() {
+  if (cancelButton_ != nullptr && cancelButton_->isEnabled()) cancelButton_->click();
 }
 
 void QtWindow::showModal() {
@@ -378,6 +419,7 @@ void QtWindow::addButton(const ButtonSpec& props, std::function<void()> onClick)
   button->setObjectName(QString::fromStdString(props.name));
   button->setGeometry(clientPixels(props.rect));
   button->setDefault(props.isDefault);
+  if (props.isCancel) cancelButton_ = button;
   const std::weak_ptr<bool> alive = alive_;
   QObject::connect(button, &QPushButton::clicked, button, [alive, onClick = std::move(onClick)] {
     const auto owner = alive.lock();
@@ -479,10 +521,14 @@ void QtWindow::later(std::function<void()> action) const {
 
 void QtWindow::onButtonPress(int button, x11::Point root) {
   const std::int16_t code = ButtonCode(button);
+  platform_.managerSettled();
   // A modal dialog takes all input, as it does Qt's own windows'.
   if (code == 0 || QApplication::activeModalWidget() != nullptr) return;
   if (code == mouse::kLeft) platform_.leftPressedAt(LogicalDesktopPoint(QPoint(root.x, root.y), QSize()));
-  later([this, code] { events_.onMouseDown(code); });
+  // Also one that waited behind a press that opened a dialog, and comes inside the dialog's loop.
+  later([this, code] {
+    if (QApplication::activeModalWidget() == nullptr) events_.onMouseDown(code);
+  });
 }
 
 void QtWindow::onCloseRequest() {

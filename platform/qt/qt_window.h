@@ -1,27 +1,27 @@
 // One top-level window of the program, of two kinds that differ only where they must:
-// - borderless (the scene's windows): an X window of its own (platform/x11/window.h) that Qt never
-//   sees, placed at the scene's scale (the monitor that holds the charm); override-redirect when
-//   unmanaged or where the program places windows itself (desktop_behaviour.h); what it shows, labels
-//   included, is drawn with QPainter at the device's resolution and becomes its X background when it
-//   has changed, before it is mapped and at the next pump, sleep or idle moment; its outline is the X
-//   shape, and under a compositor transparent pixels as well; a minimised one comes back
-// - dialog (the version dialog): a QDialog, which Qt does well: a caption and a close box only, a fixed
-//   size kept on a monitor of another scale, centred on the screen, frame and all, when first shown;
-//   labels are QLabels, buttons QPushButtons; Enter presses the default button, Escape does nothing;
-//   a minimised one comes back at once (without a taskbar entry nothing else could)
-// Both: geometry in twips; out of the taskbar; what it shows is window_painting.h's; modal shows run a
-// nested event loop until endModal; presses and close requests reach the core from the event loop;
-// the core may destroy a window from inside its own events.
+// - borderless: an X window of its own (platform/x11/window.h), unseen by Qt, at the scene's scale,
+//   its place and size sent once a frame (at the next pump, sleep or idle moment) in one request;
+//   its picture, labels included, drawn with QPainter and sent as its X background when it changed;
+//   its outline the X shape (and transparent pixels under a compositor); an accessible one is an
+//   object in the application's accessibility tree while it shows (accessible_scene.h), its default
+//   action a press, none while a modal dialog or a menu is open
+// - dialog: a QDialog with a caption and a close box, centred with its frame at its first show;
+//   QLabels and QPushButtons, read by Qt's own accessibility; Escape presses the cancel button, if any
+// Both: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
+// and close requests from the event loop; a minimised one comes back; destroyable from its own events.
 #pragma once
 
 #include <QDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QImage>
+#include <QPointer>
+#include <QPushButton>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/qt/accessible_scene.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/window_painting.h"
 #include "platform/toolkit.h"
@@ -41,7 +41,7 @@ struct LabelState {
   bool transparent = false;
 };
 
-class QtWindow final : public NativeWindow, private x11::WindowInput {
+class QtWindow final : public NativeWindow, private x11::WindowInput, private AccessibleWindowSource {
  public:
   QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events);
   ~QtWindow() override;
@@ -72,10 +72,15 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   // A borderless window has none.
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  void announce(std::string_view text) override;
 
   // Used by the platform.
   WindowEvents& events() const { return events_; }
   bool isDialog() const { return dialog_ != nullptr; }
+  // One of the draw's windows, which come and go with it.
+  bool unmanaged() const { return unmanaged_; }
+  // How far above the floor its bottom stood when it was first shown, in logical pixels.
+  std::optional<int> firstAboveFloor() const { return firstAboveFloor_; }
   void makeTopmost();
   bool topmost() const { return topmost_; }
   // Cuts a borderless window to the rectangles (logical window pixels; none hides all of it), or
@@ -85,6 +90,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   // Expires when the window goes: a nested loop that outlives it can tell.
   std::weak_ptr<bool> lifetime() const { return alive_; }
   const QRect& logicalGeometry() const { return logical_; }
+  // Where the core put it last (or the system's move took it), in twips from the screen's corner.
+  const TwipsRect& twips() const { return rect_; }
   const QFont& font() const { return font_; }
   QRect clientPixels(const TwipsRect& rect) const;
   // Something the window shows changed.
@@ -96,6 +103,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   bool takesInput() const { return takesInput_; }
   // Sends the picture when what the window shows has changed since it was last sent.
   void sendPicture();
+  // Sends the place and size it was last given, when they changed since they were last sent.
+  void sendGeometry();
   // The scene's scale or screen changed: place, size, outline and picture follow.
   void rescale();
   // From here on a managed borderless window is unmanaged: its X window is made anew, override-redirect,
@@ -114,6 +123,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   // A dialog's.
   QDialog& widget() const { return *dialog_; }
   void paint(QPainter& painter) const;
+  // Escape presses the cancel button.
+  void escapePressed();
 
  private:
   void onButtonPress(int button, x11::Point root) override;
@@ -121,6 +132,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   void onCloseRequest() override;
   void onUnmapped() override;
   void onManagerActed() override;
+  QRect screenRect() const override;
+  void press() override;
   // Runs `action` from the event loop, if the window is still there then.
   void later(std::function<void()> action) const;
   void place();
@@ -141,6 +154,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   QRect logical_;  // logical pixels of the virtual desktop
   qreal scale_ = 1;
   bool topmost_ = false;
+  bool unmanaged_ = false;
+  std::optional<int> firstAboveFloor_;
   bool takesInput_ = true;
   bool centrePending_ = false;
   bool pictureOutOfDate_ = true;
@@ -152,6 +167,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput {
   std::optional<x11::FrameAnswer> frame_;  // what the window manager said before the first show
   bool modalEnded_ = true;
   QEventLoop* modalLoop_ = nullptr;
+  QPointer<QPushButton> cancelButton_;            // a dialog's
+  std::unique_ptr<AccessibleWindow> accessible_;  // none for a window assistive technology never finds
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,12 +1,16 @@
 #include "platform/qt/quit_signals.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
+
+#include "platform/qt/start_watch.h"
 
 namespace zumbelo::platform::qt {
 
@@ -30,8 +34,18 @@ struct Catch {
 Catch g_catch;
 
 extern "C" void OnShutdownOverdue(int) {
-  constexpr char kLine[] = "zumbelo: its shutdown did not end in time; ending at once\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  if (const char* step = StepStillStarting()) {
+    // The shutdown never began: the start it waits for is what did not end.
+    constexpr char kAsked[] = "zumbelo: asked to quit while still ";
+    constexpr char kEnding[] = "; ending at once\n";
+    iovec parts[] = {{const_cast<char*>(kAsked), sizeof kAsked - 1},
+                     {const_cast<char*>(step), std::strlen(step)},
+                     {const_cast<char*>(kEnding), sizeof kEnding - 1}};
+    [[maybe_unused]] const ssize_t written = writev(StartWatchOutput(), parts, std::size(parts));
+  } else {
+    constexpr char kLine[] = "zumbelo: its shutdown did not end in time; ending at once\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  }
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigaction(g_catch.asked, &fallback, nullptr);

@@ -11,7 +11,9 @@
 // - the handler puts the default action back for the signals it caught, so a second signal ends the
 //   process at once even if the first one's shutdown hangs; and the first one ends it too, five
 //   seconds on, when the shutdown it asked for is stuck (on an X server that stopped answering, on a
-//   resource the system would not give): one line on stderr, then the signal's own ending
+//   resource the system would not give): one line on stderr, then the signal's own ending; a signal
+//   that came while the start was still running (start_watch.h), and that start never ended, has
+//   the line name the start's step instead
 // - the handlers found at the catch are restored when the QuitSignals object goes
 #pragma once
 

@@ -53,21 +53,32 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
   if (moving_) return 0;
   QtWindow& moved = *window;
   WindowEvents& events = moved.events();
+  sendChanges();
   x11_.flush();  // the move starts from where the program put the window
   moving_ = true;
   const std::optional<SystemMove> move =
       RunMoveLoop(moved, x11_, router_, std::exchange(leftPress_, std::nullopt));
   moving_ = false;
+  // The monitors that changed during the move are followed from where it left the window.
+  const auto followChanges = [this] {
+    if (std::exchange(monitorsChangedInMove_, false)) followMonitors();
+  };
   // The move's nested loop may have let the window go; only a window still there hears of its move.
-  if (!move || move->distance().isNull() || findWindow(hWnd) != window) return 0;
+  if (!move || move->distance().isNull() || findWindow(hWnd) != window) {
+    followChanges();
+    return 0;
+  }
   const double scaleBefore = screen().scale;
-  const QPoint heard = monitor_.followMove(QRect(move->to, moved.logicalGeometry().size()), move->distance());
+  const x11::Rect& size = moved.xWindow().geometry();
+  const QPoint heard =
+      monitor_.followMove(QRect(move->toNative, QSize(size.width, size.height)), move->distance());
   moved.movedTo(move->to, move->toNative);
   // On a monitor of another scale the whole scene is drawn at that one.
   if (screen().scale != scaleBefore) {
     for (const auto& [handle, each] : windows_) each->rescale();
   }
   if (!heard.isNull()) events.onMovedBySystem(heard.x(), heard.y());
+  followChanges();
   return 0;
 }
 
@@ -97,7 +108,7 @@ std::uint32_t QtPlatform::GetTickCount() {
 void QtPlatform::Sleep(std::uint32_t dwMilliseconds) {
   // What the program drew and moved must be on the screen while it sleeps.
   sleepCadence_.sleep(dwMilliseconds, [this] {
-    sendPictures();
+    sendChanges();
     x11_.flush();
   });
 }

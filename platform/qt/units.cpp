@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/qt/desktop_scale.h"
+#include "platform/qt/monitors.h"
 
 namespace zumbelo::platform::qt {
 
@@ -72,22 +73,17 @@ FloorMetrics FloorMetricsOf(const ScreenMetrics& screen) {
 
 QPoint LogicalDesktopPoint(QPoint native, QSize nativeSize) {
   const QPoint centre = native + QPoint(nativeSize.width() / 2, nativeSize.height() / 2);
-  const QScreen* holder = QGuiApplication::primaryScreen();
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QRect inX(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio());
-    if (inX.contains(centre)) holder = screen;
-  }
+  const QScreen* holder = MonitorScreen(MonitorAt(MonitorLayout(PixelsOf::X), {centre.x(), centre.y()}));
   if (holder == nullptr) return native;
   const QPoint corner = holder->geometry().topLeft();
-  return corner + (QPointF(native - corner) / holder->devicePixelRatio()).toPoint();
+  return corner + (QPointF(native - corner) / SceneScale(holder->devicePixelRatio())).toPoint();
 }
 
 QPoint NativeDesktopPoint(QPoint logical) {
-  const QScreen* holder = QGuiApplication::screenAt(logical);
-  if (holder == nullptr) holder = QGuiApplication::primaryScreen();
+  const QScreen* holder = MonitorScreen(MonitorAt(MonitorLayout(PixelsOf::Qt), {logical.x(), logical.y()}));
   if (holder == nullptr) return logical;
   const QPoint corner = holder->geometry().topLeft();
-  return corner + (QPointF(logical - corner) * holder->devicePixelRatio()).toPoint();
+  return corner + (QPointF(logical - corner) * SceneScale(holder->devicePixelRatio())).toPoint();
 }
 
 QRect ToNativePixels(const QRect& logical, const ScreenMetrics& screen) {

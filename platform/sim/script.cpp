@@ -1,5 +1,6 @@
 #include "platform/sim/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -72,12 +73,6 @@ bool Within(T v, T low, T high) {
   return v >= low && v <= high;  // false for a value that is not a number
 }
 
-const std::set<std::string>& MenuItems() {
-  static const std::set<std::string> items{"gogo(0)", "gogo(1)", "gogo(2)", "gogo(3)",
-                                           "gogo(4)", "mver",    "mend"};
-  return items;
-}
-
 // Applies one option with its value; gives an error message or an empty string.
 std::string ApplyOption(SimOptions& o, const std::string& name, const std::string& value) {
   if (name == "--screen") {
@@ -143,63 +138,83 @@ std::string ApplyOption(SimOptions& o, const std::string& name, const std::strin
 
 }  // namespace
 
-std::optional<Action> ParseAction(const std::string& text) {
-  auto colon = text.find(':');
-  std::string verb = text.substr(0, colon);
-  std::string arg = colon == std::string::npos ? "" : text.substr(colon + 1);
-  bool hasArg = colon != std::string::npos;
+ActionResult ParseAction(const std::string& text, const std::vector<std::string>& pickable) {
+  const auto colon = text.find(':');
+  const std::string verb = text.substr(0, colon);
+  const std::string arg = colon == std::string::npos ? "" : text.substr(colon + 1);
+  const bool hasArg = colon != std::string::npos;
+  const auto refused = [&](const std::string& why) {
+    return ActionResult{std::nullopt, Echoed(text) + " " + why};
+  };
+  const bool takesValue = verb == "press" || verb == "pick" || verb == "drag" || verb == "wait";
+  const bool takesNone = verb == "dismiss" || verb == "ok" || verb == "enter" || verb == "escape" ||
+                         verb == "activate" || verb == "menu-request" || verb == "idle";
+  if (!takesValue && !takesNone && verb != "close") return {std::nullopt, "unknown action " + Echoed(text)};
+  if (takesValue && !hasArg) return refused("wants a value after ':'");
+  if (takesNone && hasArg) return refused("takes no value");
   Action a{ActionKind::Idle, text, 0, 0, ""};
-  if (verb == "press" && hasArg) {
+  if (verb == "press") {
     auto b = Number<std::int32_t>(arg);
-    if (!b || (*b != 1 && *b != 2 && *b != 4)) return std::nullopt;
+    if (!b || (*b != 1 && *b != 2 && *b != 4)) return refused("wants the button 1, 2 or 4");
     a.kind = ActionKind::Press;
     a.a = *b;
-  } else if (verb == "pick" && hasArg) {
-    if (!MenuItems().contains(arg)) return std::nullopt;
+  } else if (verb == "pick") {
+    if (std::find(pickable.begin(), pickable.end(), arg) == pickable.end()) {
+      std::string items;
+      for (const std::string& item : pickable) items += (items.empty() ? "" : ", ") + item;
+      return refused("names no menu item: " + items);
+    }
     a.kind = ActionKind::Pick;
     a.item = arg;
-  } else if (verb == "drag" && hasArg) {
+  } else if (verb == "drag") {
     auto v = Numbers<std::int32_t>(arg, ',', 2);
-    if (!v || !Within((*v)[0], -kMaxDragPx, kMaxDragPx) || !Within((*v)[1], -kMaxDragPx, kMaxDragPx))
-      return std::nullopt;
+    if (!v) return refused("wants DX,DY in whole pixels");
+    if (!Within((*v)[0], -kMaxDragPx, kMaxDragPx) || !Within((*v)[1], -kMaxDragPx, kMaxDragPx))
+      return refused("is out of range: DX and DY each from -32767 to 32767 pixels");
     a.kind = ActionKind::Drag;
     a.a = (*v)[0];
     a.b = (*v)[1];
-  } else if (verb == "wait" && hasArg) {
+  } else if (verb == "wait") {
     auto ms = Number<std::int32_t>(arg);
-    if (!ms || *ms < 0) return std::nullopt;
+    if (!ms) return refused("wants whole milliseconds");
+    if (*ms < 0) return refused("is out of range: milliseconds from 0 to 2147483647");
     a.kind = ActionKind::Wait;
     a.a = *ms;
   } else if (verb == "close" && hasArg) {
-    if (!IsWindowName(arg)) return std::nullopt;
+    if (!IsWindowName(arg)) return refused("names no window of the program");
     a.kind = ActionKind::CloseWindow;
     a.item = arg;
-  } else if (hasArg) {
-    return std::nullopt;
+  } else if (verb == "close") {
+    a.kind = ActionKind::Close;
   } else if (verb == "dismiss") {
     a.kind = ActionKind::Dismiss;
   } else if (verb == "ok") {
     a.kind = ActionKind::Ok;
   } else if (verb == "enter") {
     a.kind = ActionKind::Enter;
-  } else if (verb == "idle") {
-    a.kind = ActionKind::Idle;
-  } else if (verb == "close") {
-    a.kind = ActionKind::Close;
-  } else {
-    return std::nullopt;
+  } else if (verb == "escape") {
+    a.kind = ActionKind::Escape;
+  } else if (verb == "activate") {
+    a.kind = ActionKind::Activate;
+  } else if (verb == "menu-request") {
+    a.kind = ActionKind::MenuRequest;
   }
-  return a;
+  return {a, ""};
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& pickable) {
   CommandLine cl;
   std::size_t i = 0;
   static const std::set<std::string> known{"--screen", "--tpp",   "--metrics", "--drag-full-windows", "--rnd",
                                            "--seed",   "--glyph", "--fail",    "--move-cost"};
+  // The whole line is read first: what is not understood is an error wherever it stands, also beside
+  // --help or --version, of which the first given decides.
+  Request request = Request::Run;
   for (; i < args.size() && args[i].starts_with("--"); ++i) {
-    if (args[i] == "--help") return {std::nullopt, "", Request::Help};
-    if (args[i] == "--version") return {std::nullopt, "", Request::Version};
+    if (args[i] == "--help" || args[i] == "--version") {
+      if (request == Request::Run) request = args[i] == "--help" ? Request::Help : Request::Version;
+      continue;
+    }
     std::string name = args[i];
     std::string value;
     const auto eq = name.find('=');
@@ -216,10 +231,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (std::string err = ApplyOption(cl.options, name, value); !err.empty()) return {std::nullopt, err};
   }
   for (; i < args.size(); ++i) {
-    auto action = ParseAction(args[i]);
-    if (!action) return {std::nullopt, "unknown action " + Echoed(args[i])};
-    cl.actions.push_back(*action);
+    ActionResult parsed = ParseAction(args[i], pickable);
+    if (!parsed.action) return {std::nullopt, parsed.error};
+    cl.actions.push_back(*parsed.action);
   }
+  if (request != Request::Run) return {std::nullopt, "", request};
   return {cl, ""};
 }
 

@@ -27,7 +27,21 @@ struct SimOptions {
   std::uint32_t moveCostMs = 0;
 };
 
-enum class ActionKind { Press, Pick, Dismiss, Drag, Ok, Enter, Wait, Idle, Close, CloseWindow };
+enum class ActionKind {
+  Press,
+  Pick,
+  Dismiss,
+  Drag,
+  Ok,
+  Enter,
+  Wait,
+  Idle,
+  Close,
+  CloseWindow,
+  Escape,       // Escape in the version dialog
+  Activate,     // assistive technology presses the charm
+  MenuRequest,  // another start of the program asks for the menu
+};
 
 struct Action {
   ActionKind kind;
@@ -45,15 +59,21 @@ struct CommandLine {
 // What the tool is asked for instead of a run.
 enum class Request { Run, Help, Version };
 
-// Parses zumbelo-sim's arguments. Gives an error message instead when an option or action is bad (what it
-// repeats of them quoted and cut short), or the request for the help or the version.
+// Parses zumbelo-sim's arguments. `pickable` are the menu items pick:ITEM may name ("gogo(0)", "mver"),
+// which the program's menu gives. Gives an error message instead when an option or action is bad (what
+// it repeats of them quoted and cut short), or the request for the help or the version.
 struct ParseResult {
   std::optional<CommandLine> commandLine;
   std::string error;
   Request request = Request::Run;
 };
-ParseResult ParseCommandLine(const std::vector<std::string>& args);
+ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& pickable);
 
-std::optional<Action> ParseAction(const std::string& text);
+// One action, or why it is none: an unknown action, or a known one whose value is malformed or out of range.
+struct ActionResult {
+  std::optional<Action> action;
+  std::string error;
+};
+ActionResult ParseAction(const std::string& text, const std::vector<std::string>& pickable);
 
 }  // namespace zumbelo::platform::sim

@@ -40,6 +40,12 @@ std::string FloatPair(float a, float b) {
   out += ']';
   return out;
 }
+// What a user does that a running animation's pumps take in, as a desktop delivers input meanwhile.
+bool IsInput(ActionKind kind) {
+  return kind == ActionKind::Press || kind == ActionKind::Close || kind == ActionKind::CloseWindow ||
+         kind == ActionKind::Activate || kind == ActionKind::MenuRequest;
+}
+
 }  // namespace
 
 SimPlatform::SimPlatform(SimOptions options, std::ostream& traceOut) : SimPlatform(std::move(options)) {
@@ -134,19 +140,20 @@ void SimPlatform::deliverDueTicks() {
 }
 
 void SimPlatform::deliverReleasedInput() {
-  while (!actions_.empty() && now_ >= inputReleasedAt_ &&
-         (actions_.front().kind == ActionKind::Press || actions_.front().kind == ActionKind::Close ||
-          actions_.front().kind == ActionKind::CloseWindow)) {
+  while (!actions_.empty() && now_ >= inputReleasedAt_ && IsInput(actions_.front().kind)) {
     Action a = actions_.front();
     actions_.pop_front();
     runAction(a, Context::TopLevel);
   }
 }
 
-const MenuItem* SimPlatform::popupMenu(const MenuItem& root) {
+const MenuItem* SimPlatform::popupMenu(const MenuItem& root, NativeHandle beside) {
   std::vector<std::string> names;
   Flatten(root, names);
-  write(line("popup").strs("items", names));
+  TraceLine popup = line("popup").strs("items", names);
+  // Opened from the keyboard beside a window; a menu at the pointer keeps the line it always had.
+  if (const SimWindow* w = windowByHandle(beside)) popup.str("beside", w->name());
+  write(popup);
   if (actions_.empty()) throw ScriptEnded{};
   const Action& next = actions_.front();
   if (next.kind == ActionKind::Pick) {
@@ -236,6 +243,19 @@ void SimPlatform::runAction(const Action& action, Context context) {
       charm->events_.onMouseDown(static_cast<std::int16_t>(action.a));
       return;
     }
+    case ActionKind::Activate: {
+      // A screen reader reaches the charm wherever it stands, but not past a modal dialog.
+      SimWindow* charm = windowByName("frmHand");
+      if (context == Context::Modal || !charm || !charm->isVisible()) return skip(action);
+      write(line("activate").str("win", charm->name()));
+      charm->events_.onDefaultAction();
+      return;
+    }
+    case ActionKind::MenuRequest:
+      if (context == Context::Modal || !app_) return skip(action);
+      write(line("menu-request"));
+      app_->onMenuRequest();
+      return;
     case ActionKind::Wait: {
       const std::uint64_t deadline = now_ + static_cast<std::uint64_t>(action.a);
       inputReleasedAt_ = deadline;
@@ -263,6 +283,7 @@ void SimPlatform::runAction(const Action& action, Context context) {
     case ActionKind::Drag:
     case ActionKind::Ok:
     case ActionKind::Enter:
+    case ActionKind::Escape:
       return skip(action);
   }
 }
@@ -291,8 +312,9 @@ void SimPlatform::runModalLoop(SimWindow& dialog) {
     }
     auto action = takeAction();
     if (!action) throw ScriptEnded{};
-    if (action->kind == ActionKind::Ok || action->kind == ActionKind::Enter) {
-      if (!dialog.clickButton(action->kind == ActionKind::Enter)) skip(*action);
+    if (action->kind == ActionKind::Ok || action->kind == ActionKind::Enter ||
+        action->kind == ActionKind::Escape) {
+      if (!dialog.clickButton(action->kind)) skip(*action);
     } else {
       runAction(*action, Context::Modal);
     }

@@ -7,6 +7,9 @@
 //   lines are kept per window), labels, lines, images, buttons, timers; modal dialogs run a nested loop
 //   over the script's actions
 // - popup menus take the next action (pick or dismiss); the system move loop takes a following drag
+// - what assistive technology finds: the accessible push button and its press (activate), a
+//   notification's announced name until it is hidden; another start's request for the menu
+//   (menu-request); Escape in a dialog presses its cancel button
 // - system calls: the drag setting, metrics, topmost, regions (with fault injection), tick count, sleep
 // - input actions after a wait are delivered by the program's own pumps once the clock has passed the
 //   wait's end, as a real desktop delivers input during animations
@@ -66,7 +69,7 @@ class SimPlatform final : public Platform {
   double rnd() override;
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -214,6 +217,7 @@ class SimWindow final : public NativeWindow {
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  void announce(std::string_view text) override;
 
   // State for tests.
   const std::string& name() const { return props_.name; }
@@ -228,13 +232,16 @@ class SimWindow final : public NativeWindow {
   const std::vector<LineSpec>& lines() const { return lines_; }
   const std::vector<ImageSpec>& images() const { return images_; }
   const std::vector<ButtonSpec>& buttons() const { return buttons_; }
+  // What assistive technology finds of the window: its name while it is in the accessibility tree.
+  std::optional<std::string> accessibleName() const;
 
  private:
   friend class SimPlatform;
   friend class SimLabel;
   void writeGeometry();
   void setVisible(bool visible);
-  bool clickButton(bool byEnter);
+  // OK clicked, or the button Enter or Escape presses; false when the dialog has none.
+  bool clickButton(ActionKind how);
 
   SimPlatform& platform_;
   WindowSpec props_;
@@ -253,6 +260,7 @@ class SimWindow final : public NativeWindow {
   std::vector<ImageSpec> images_;
   std::vector<ButtonSpec> buttons_;
   std::vector<std::function<void()>> buttonHandlers_;
+  std::optional<std::string> announced_;  // a notification's, until it is hidden
 };
 
 }  // namespace zumbelo::platform::sim

@@ -112,6 +112,7 @@ void SimWindow::setGeometry(const TwipsRect& rect) {
 void SimWindow::setVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
+  if (!visible) announced_.reset();
   platform_.write(platform_.line(visible ? "show" : "hide").str("win", props_.name));
 }
 
@@ -171,15 +172,34 @@ void SimWindow::addButton(const ButtonSpec& props, std::function<void()> onClick
   buttonHandlers_.push_back(std::move(onClick));
 }
 
-bool SimWindow::clickButton(bool byEnter) {
+bool SimWindow::clickButton(ActionKind how) {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    if (byEnter ? buttons_[i].isDefault : buttons_[i].caption == "OK") {
+    const ButtonSpec& b = buttons_[i];
+    if (how == ActionKind::Enter ? b.isDefault : how == ActionKind::Escape ? b.isCancel : b.caption == "OK") {
       platform_.write(platform_.line("click").str("win", props_.name).str("name", buttons_[i].name));
       buttonHandlers_[i]();
       return true;
     }
   }
   return false;
+}
+
+void SimWindow::announce(std::string_view text) {
+  platform_.write(platform_.line("announce").str("win", props_.name).str("text", text));
+  if (props_.accessibleRole == AccessibleRole::Notification && visible_) announced_ = std::string(text);
+}
+
+std::optional<std::string> SimWindow::accessibleName() const {
+  if (!visible_) return std::nullopt;
+  switch (props_.accessibleRole) {
+    case AccessibleRole::None:
+      return std::nullopt;
+    case AccessibleRole::PushButton:
+      return props_.accessibleName;
+    case AccessibleRole::Notification:
+      return announced_;
+  }
+  return std::nullopt;
 }
 
 std::unique_ptr<NativeTimer> SimWindow::addTimer(std::function<void()> onTick) {

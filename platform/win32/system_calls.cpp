@@ -51,6 +51,8 @@ std::int32_t Win32Platform::GetSystemMetrics(std::int32_t nIndex) {
 std::int32_t Win32Platform::SetWindowPos(NativeHandle hWnd, NativeHandle hWndInsertAfter, std::int32_t X,
                                          std::int32_t Y, std::int32_t cx, std::int32_t cy,
                                          std::uint32_t uFlags) {
+  // The window goes where the program last put it first (SetTopmost shows it).
+  if (Win32Window* window = findWindow(ToHwnd(hWnd))) window->sendPending();
   return ::SetWindowPos(ToHwnd(hWnd), ToHwnd(hWndInsertAfter), X, Y, cx, cy, uFlags);
 }
 
@@ -61,6 +63,12 @@ std::int32_t Win32Platform::ReleaseCapture() {
 std::intptr_t Win32Platform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std::uintptr_t wParam,
                                           std::intptr_t lParam) {
   const HWND hwnd = ToHwnd(hWnd);
+  // A click quicker than the pump before the drag: its release has been read already, and a move loop
+  // started now would follow the pointer until the next click, which would then open no menu. The
+  // button's state as of the messages read so far says so (GetKeyState, logical buttons).
+  if (Msg == WM_NCLBUTTONDOWN && wParam == HTCAPTION && (GetKeyState(VK_LBUTTON) & 0x8000) == 0) return 0;
+  // The move starts from where the program put the window.
+  if (Win32Window* moved = findWindow(hwnd)) moved->sendPending();
   RECT before{};
   GetWindowRect(hwnd, &before);
   const Monitor screenBefore = screen_;
@@ -128,7 +136,7 @@ std::uint32_t Win32Platform::GetTickCount() {
 void Win32Platform::Sleep(std::uint32_t dwMilliseconds) {
   // What the program moved or drew before sleeping is on the screen while it sleeps.
   sleepCadence_.sleep(dwMilliseconds, [this] {
-    showPendingWindows();
+    sendPendingWindows();
     for (const auto& [hwnd, window] : windows_) UpdateWindow(hwnd);
   });
 }

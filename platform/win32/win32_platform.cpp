@@ -15,9 +15,15 @@ namespace zumbelo::platform::win32 {
 namespace {
 
 constexpr wchar_t kOwnerClass[] = L"Zumbelo.Owner";
-// Posted to the owner window when a borderless window waits to be shown: every message loop, the
-// program's own and the system's for menus and message boxes, hands it on at its next turn.
-constexpr UINT kShowPendingMessage = WM_APP + 1;
+// Posted to the owner window when a borderless window waits to be moved or shown: every message loop,
+// the program's own and the system's for menus and message boxes, hands it on at its next turn.
+constexpr UINT kSendPendingMessage = WM_APP + 1;
+// A later start's request for the menu, a message of this name; it carries nothing else.
+constexpr wchar_t kMenuRequestName[] = L"Zumbelo.OpenMenu";
+
+UINT MenuRequestMessage() {
+  return RegisterWindowMessageW(kMenuRequestName);
+}
 
 using Picks = std::unordered_map<UINT, const MenuItem*>;
 
@@ -53,6 +59,7 @@ void AddItems(HMENU menu, const std::vector<MenuItem>& items, Picks& picks) {
 }  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+  comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   WNDCLASSEXW wc{};
@@ -70,6 +77,17 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
 Win32Platform::~Win32Platform() {
   SetWindowLongPtrW(owner_, GWLP_USERDATA, 0);
   DestroyWindow(owner_);
+  if (comReady_) CoUninitialize();
+}
+
+bool Win32Platform::AskRunningForMenu() {
+  const HWND running = FindWindowW(kOwnerClass, nullptr);
+  if (running == nullptr) return false;
+  // Its menu takes the keyboard only if it may come to the foreground, which this start may grant.
+  DWORD process = 0;
+  GetWindowThreadProcessId(running, &process);
+  AllowSetForegroundWindow(process);
+  return PostMessageW(running, MenuRequestMessage(), 0, 0) != FALSE;
 }
 
 LRESULT CALLBACK Win32Platform::OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -93,8 +111,8 @@ LRESULT Win32Platform::ownerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_CLOSE:
       quitRequested();
       return 0;
-    case kShowPendingMessage:
-      showPendingWindows();
+    case kSendPendingMessage:
+      sendPendingWindows();
       return 0;
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
@@ -102,6 +120,11 @@ LRESULT Win32Platform::ownerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       rescale();
       return 0;
     default:
+      if (msg == MenuRequestMessage() && wParam == 0 && lParam == 0) {
+        // A modal dialog or an open menu takes all input, a request's too.
+        if (app_ != nullptr && modalDialog_ == nullptr && !inMenu_) app_->onMenuRequest();
+        return 0;
+      }
       return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
 }
@@ -189,19 +212,19 @@ void Win32Platform::dispatch(MSG& msg) {
   DispatchMessageW(&msg);
 }
 
-void Win32Platform::showLater() {
-  if (std::exchange(showPosted_, true)) return;
-  PostMessageW(owner_, kShowPendingMessage, 0, 0);
+void Win32Platform::sendLater() {
+  if (std::exchange(sendPosted_, true)) return;
+  PostMessageW(owner_, kSendPendingMessage, 0, 0);
 }
 
-void Win32Platform::showPendingWindows() {
-  showPosted_ = false;
+void Win32Platform::sendPendingWindows() {
+  sendPosted_ = false;
   // Showing sends messages whose handlers may destroy windows: each is looked up anew.
   std::vector<HWND> shown;
   shown.reserve(windows_.size());
   for (const auto& entry : windows_) shown.push_back(entry.first);
   for (HWND hwnd : shown)
-    if (const auto it = windows_.find(hwnd); it != windows_.end()) it->second->showIfPending();
+    if (const auto it = windows_.find(hwnd); it != windows_.end()) it->second->sendPending();
 }
 
 void Win32Platform::doEvents() {
@@ -216,18 +239,31 @@ void Win32Platform::doEvents() {
   }
 }
 
-const MenuItem* Win32Platform::popupMenu(const MenuItem& root) {
+const MenuItem* Win32Platform::popupMenu(const MenuItem& root, NativeHandle beside) {
   Menu menu(CreatePopupMenu());
   Picks picks;
   AddItems(menu.get(), root.children, picks);
   POINT at;
   GetCursorPos(&at);
   HWND host = lastPressed_ != nullptr ? lastPressed_ : owner_;
-  // A menu closes on a click elsewhere only when its window is in the foreground.
+  const Win32Window* window = findWindow(reinterpret_cast<HWND>(beside));
+  if (window != nullptr) {
+    // From the keyboard: beside the window, right of it, and the Down key, which the menu's loop
+    // takes first, chooses its first item.
+    RECT r;
+    GetWindowRect(window->hwnd(), &r);
+    at = {r.right, r.top};
+    host = window->hwnd();
+  }
+  // A menu closes on a click elsewhere, and takes the keyboard, only when its window is in the
+  // foreground.
   SetForegroundWindow(host);
+  if (window != nullptr) PostMessageW(host, WM_KEYDOWN, VK_DOWN, 0);
+  inMenu_ = true;
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
       menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
       host, nullptr));
+  inMenu_ = false;
   PostMessageW(host, WM_NULL, 0, 0);
   const auto it = picks.find(chosen);
   return it == picks.end() ? nullptr : it->second;
@@ -246,6 +282,7 @@ void Win32Platform::endProcess() {
 void Win32Platform::start(ApplicationEvents& app) {
   app_ = &app;
   app.onStart();
+  if (menuAskedAtStart_) PostMessageW(owner_, MenuRequestMessage(), 0, 0);
 }
 
 int Win32Platform::run(ApplicationEvents& app) {

@@ -11,7 +11,12 @@
 //   every window anew, though not in the middle of the user's drag
 // - the shared random generator (platform/common), reseeded from the performance counter
 // - the pump: PeekMessageW / IsDialogMessageW for the open modal dialog / DispatchMessageW, never waits
-// - popup menus: a menu tree of AppendMenuW items and submenus run with TrackPopupMenuEx at the pointer
+// - popup menus: a menu tree of AppendMenuW items and submenus run with TrackPopupMenuEx at the pointer,
+//   or from the keyboard beside the window asked for, its first item chosen as the Down key chooses it
+// - the menu asked for by a later start in this session (AskRunningForMenu), or by this one, once
+//   startup is over: a registered message to the hidden window, taken only when it carries nothing
+//   else, and none while a modal dialog or a menu is open
+// - COM on the UI thread, through which the accessible windows' objects are handed out
 // - message boxes: MessageBoxW with OK only and no icon, above the topmost windows, the program's
 //   other windows disabled meanwhile
 // - ending the process: TerminateProcess; no destructor or handler runs
@@ -19,7 +24,8 @@
 //   the end of the session (WM_ENDSESSION) and WM_QUIT ask the program to quit
 // - timers: SetTimer on the hidden window
 // Implemented (system calls, system_calls.cpp), passed straight through:
-// - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount
+// - SystemParametersInfoA, SetWindowPos, ReleaseCapture, SendMessageA, GetTickCount; the caption drag
+//   (WM_NCLBUTTONDOWN, HTCAPTION) starts no move once the left button is up again
 // - Sleep in the cadence win32_api.h states (platform/common/sleep_cadence.h)
 // - GetSystemMetrics, in logical pixels (the device value divided by the system's scale); SM_CYFULLSCREEN
 //   is the screen's free height below its top less a caption, from its work area, on every monitor
@@ -65,7 +71,7 @@ class Win32Platform final : public Platform {
   double rnd() override { return random_.next(); }
   void randomize() override;
   void doEvents() override;
-  const MenuItem* popupMenu(const MenuItem& root) override;
+  const MenuItem* popupMenu(const MenuItem& root, NativeHandle beside) override;
   void messageBox(std::string_view text, std::string_view title) override;
   [[noreturn]] void endProcess() override;
   int run(ApplicationEvents& app) override;
@@ -86,6 +92,10 @@ class Win32Platform final : public Platform {
 
   // Startup alone, without the message loop: for tests that look at the windows themselves.
   void start(ApplicationEvents& app);
+  // This start asks for the menu too, once startup is over.
+  void askForMenuOnceStarted() { menuAskedAtStart_ = true; }
+  // Asks the program running in this session for its menu; false when none runs.
+  static bool AskRunningForMenu();
 
   // Used by the windows and timers.
   HINSTANCE instance() const { return instance_; }
@@ -94,10 +104,11 @@ class Win32Platform final : public Platform {
   // The screen, in device pixels of the virtual desktop.
   const Monitor& screen() const { return screen_; }
   void registerWindow(HWND hwnd, Win32Window& window) { windows_[hwnd] = &window; }
-  // A borderless window waits to be shown: it is, at the next Sleep or the next turn of any message loop.
-  void showLater();
-  // The windows waiting to be shown appear, where the program has put them meanwhile.
-  void showPendingWindows();
+  // A borderless window waits to be moved or shown: it is, at the next Sleep or the next turn of any
+  // message loop.
+  void sendLater();
+  // The windows waiting to be moved or shown go where the program has put them meanwhile.
+  void sendPendingWindows();
   void unregisterWindow(HWND hwnd);
   Win32Window* findWindow(HWND hwnd) const;
   UINT_PTR addTimer(Win32Timer& timer);
@@ -131,11 +142,14 @@ class Win32Platform final : public Platform {
   SleepCadence sleepCadence_;
   ApplicationEvents* app_ = nullptr;
   std::unordered_map<HWND, Win32Window*> windows_;
-  bool showPosted_ = false;
+  bool sendPosted_ = false;
   std::map<UINT_PTR, Win32Timer*> timers_;
   UINT_PTR nextTimer_ = 1;
   HWND modalDialog_ = nullptr;
   HWND lastPressed_ = nullptr;
+  bool inMenu_ = false;
+  bool menuAskedAtStart_ = false;
+  bool comReady_ = false;
 };
 
 }  // namespace zumbelo::platform::win32

@@ -70,11 +70,18 @@ Win32Window::Win32Window(Win32Platform& platform, const WindowSpec& props, Windo
   hwnd_ = CreateWindowExW(exStyle, kWindowClass, title.c_str(), style, 0, 0, 1, 1, platform_.owner(), nullptr,
                           platform_.instance(), this);
   platform_.registerWindow(hwnd_, *this);
+  if (props.accessibleRole != AccessibleRole::None) {
+    accessible_.reset(AccessibleWindow::Create(hwnd_, props.accessibleRole, Widen(props.accessibleName),
+                                               Widen(props.accessibleDescription)));
+  }
+  // A notification's window is named by what it says, once it says it.
+  if (props.accessibleRole == AccessibleRole::Notification) SetWindowTextW(hwnd_, L"");
   setGeometry(rect_);
 }
 
 Win32Window::~Win32Window() {
   *alive_ = false;
+  accessible_.reset();
   modalEnded_ = true;
   platform_.unregisterWindow(hwnd_);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -133,6 +140,14 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       events_.onCloseRequest();  // the window stays; the core decides whether it goes
       return 0;
+    case WM_GETOBJECT:
+      if (accessible_ && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
+        return LresultFromObject(__uuidof(IAccessible), wParam, accessible_.get());
+      break;
+    case kDefaultActionMessage:
+      // A modal dialog disables the window: it takes no input then, a screen reader's neither.
+      if (IsWindowEnabled(hwnd_) != FALSE) events_.onDefaultAction();
+      return 0;
     case WM_MOUSEACTIVATE:
       if (!dialog_) return MA_NOACTIVATE;  // a desktop toy leaves the keyboard where the user had it
       break;
@@ -142,9 +157,11 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND: {
       if (HIWORD(wParam) != BN_CLICKED) break;
+      // Escape, which the dialog manager sends as IDCANCEL, presses the cancel button.
+      const bool escape = LOWORD(wParam) == IDCANCEL;
       const HWND control = GetDlgItem(hwnd_, LOWORD(wParam));
       for (const Button& b : buttons_) {
-        if (b.hwnd == control) {
+        if (escape ? b.isCancel : b.hwnd == control) {
           const std::function<void()> onClick = b.onClick;  // the click may destroy this window
           onClick();
           return 0;
@@ -182,16 +199,22 @@ void Win32Window::setGeometry(const TwipsRect& rect) {
   RECT r = deviceRect(rect);
   const Monitor& screen = platform_.screen();
   OffsetRect(&r, screen.bounds.left, screen.bounds.top);
-  if (dialog_) {
-    AdjustWindowRectExForDpi(&r, kDialogStyle, FALSE, kDialogExStyle,
-                             static_cast<UINT>(platform_.scale().dpi));
+  if (!dialog_) {
+    // A frame sets the left and then the top: the window goes there once, at the platform's next wait.
+    pendingRect_ = r;
+    platform_.sendLater();
+    return;
   }
+  AdjustWindowRectExForDpi(&r, kDialogStyle, FALSE, kDialogExStyle, static_cast<UINT>(platform_.scale().dpi));
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   if (centrePending_) flags |= SWP_NOMOVE;  // a centred window takes its place when first shown
   ::SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
 }
 
 float Win32Window::innerWidth() const {
+  // A borderless window is all client area, and is about to be as wide as it was last made.
+  if (pendingRect_)
+    return static_cast<float>(platform_.scale().twips(pendingRect_->right - pendingRect_->left));
   RECT client;
   GetClientRect(hwnd_, &client);
   return static_cast<float>(platform_.scale().twips(client.right));
@@ -214,20 +237,32 @@ void Win32Window::show() {
   // appear at the platform's next wait, where the frame put them, not for a moment where they were.
   if (unmanaged_) {
     showPending_ = true;
-    platform_.showLater();
+    platform_.sendLater();
     return;
   }
+  sendPending();  // shown where it was last put
   ShowWindow(hwnd_, dialog_ ? SW_SHOW : SW_SHOWNOACTIVATE);
 }
 
-void Win32Window::showIfPending() {
-  if (!std::exchange(showPending_, false)) return;
-  ::SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+void Win32Window::sendPending() {
+  const bool show = std::exchange(showPending_, false);
+  std::optional<RECT> to = std::exchange(pendingRect_, std::nullopt);
+  RECT now{};
+  if (to && GetWindowRect(hwnd_, &now) && EqualRect(&now, &*to)) to.reset();
+  if (!show && !to) return;
+  UINT flags = SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_NOZORDER);
+  if (!to) flags |= SWP_NOMOVE | SWP_NOSIZE;
+  const RECT r = to.value_or(RECT{});
+  ::SetWindowPos(hwnd_, show ? HWND_TOP : nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
 }
 
 void Win32Window::hide() {
   showPending_ = false;
   ShowWindow(hwnd_, SW_HIDE);
+  if (accessible_ && accessible_->role() == AccessibleRole::Notification) {
+    accessible_->setName({});
+    SetWindowTextW(hwnd_, L"");
+  }
 }
 
 bool Win32Window::isVisible() const {
@@ -336,7 +371,7 @@ void Win32Window::addButton(const ButtonSpec& props, std::function<void()> onCli
                         const auto owner = alive.lock();
                         if (owner && *owner) onClick();
                       },
-                      props.isDefault});
+                      props.isDefault, props.isCancel});
   placeButton(buttons_.back());
 }
 
@@ -344,6 +379,16 @@ void Win32Window::placeButton(const Button& button) {
   const RECT r = deviceRect(button.rect);
   ::SetWindowPos(button.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::announce(std::string_view text) {
+  if (!accessible_ || accessible_->role() != AccessibleRole::Notification || !isVisible()) return;
+  const std::wstring name = Widen(text);
+  accessible_->setName(name);
+  SetWindowTextW(hwnd_, name.c_str());
+  // A screen reader reads out an alert's name as it comes, and hears of the new name.
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+  NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 std::unique_ptr<NativeTimer> Win32Window::addTimer(std::function<void()> onTick) {

@@ -4,7 +4,8 @@
 // - borderless windows: WS_POPUP with WS_EX_TOOLWINDOW, owned by the platform's hidden window, so no
 //   taskbar entry; shown without activating, an unmanaged one raised to the top of the z-order as it is
 //   shown, at the platform's next wait, where the frame that showed it has moved it (Windows frames no
-//   WS_POPUP window anyway); a disabled one is WS_DISABLED and lets presses through
+//   WS_POPUP window anyway); its place and size go once a frame, at the next wait, in one SetWindowPos
+//   (with the show, where there is one); a disabled one is WS_DISABLED and lets presses through
 //   (HTTRANSPARENT); the crosshair pointer through WM_SETCURSOR
 // - dialogs: a caption with a close box only and a fixed border (WS_EX_DLGMODALFRAME), owned by the
 //   hidden window, centred on the screen's work area when first shown; the design rectangle is the client
@@ -21,6 +22,11 @@
 // - mouse presses: left 1, right 2, middle 4; nothing of the window is touched after the core has
 //   heard of a press, since the core may destroy the window from inside its own event
 // - the outline: the logical rectangles are kept, so a change of scale cuts the window anew
+// - Escape in a dialog (IDCANCEL) presses its cancel button
+// - an accessible window (a push button, a notification) answers WM_GETOBJECT with its own object
+//   (accessible_window.h); its press reaches the core as its default action from the message loop,
+//   none while a modal dialog has disabled it; a notification told while it shows takes the text as its
+//   window's name too, and hidden it has none
 #pragma once
 
 #include <functional>
@@ -30,6 +36,7 @@
 #include <vector>
 
 #include "platform/toolkit.h"
+#include "platform/win32/accessible_window.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/scale.h"
 #include "platform/win32/windows_headers.h"
@@ -78,6 +85,7 @@ class Win32Window final : public NativeWindow {
   void addImage(const ImageSpec& props) override;
   void addButton(const ButtonSpec& props, std::function<void()> onClick) override;
   std::unique_ptr<NativeTimer> addTimer(std::function<void()> onTick) override;
+  void announce(std::string_view text) override;
 
   // Used by the platform.
   HWND hwnd() const { return hwnd_; }
@@ -89,8 +97,9 @@ class Win32Window final : public NativeWindow {
   void rescale();
   // The system moved the window by this many logical pixels: its place in twips follows.
   void movedBySystem(int dx, int dy);
-  // Shows a borderless window that show() left for the platform's next wait.
-  void showIfPending();
+  // What a borderless window's frame left for the platform's next wait: its place and size, and its
+  // show, in one SetWindowPos.
+  void sendPending();
 
  private:
   struct Printed {
@@ -106,9 +115,17 @@ class Win32Window final : public NativeWindow {
     TwipsRect rect;
     std::function<void()> onClick;
     bool isDefault = false;
+    bool isCancel = false;
+  };
+  struct ReleaseAccessible {
+    void operator()(AccessibleWindow* object) const {
+      object->cutOff();
+      object->Release();
+    }
   };
 
   bool showPending_ = false;
+  std::optional<RECT> pendingRect_;  // device pixels of the virtual desktop
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -136,7 +153,8 @@ class Win32Window final : public NativeWindow {
   std::vector<LineSpec> lines_;
   std::vector<Image> images_;
   std::vector<Button> buttons_;
-  std::optional<std::vector<RECT>> outline_;  // logical pixels
+  std::optional<std::vector<RECT>> outline_;                         // logical pixels
+  std::unique_ptr<AccessibleWindow, ReleaseAccessible> accessible_;  // none for the bean and the sparks
   bool modalEnded_ = true;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -152,12 +152,13 @@ DesktopFacts Connection::readDesktop() {
   }
   const Reply<xcb_get_selection_owner_reply_t> owner(
       xcb_get_selection_owner_reply(connection_, ownerCookie, nullptr));
-  // The root's changes of _NET_SUPPORTED are followed, in whatever else this client hears of the root.
-  if (const Reply<xcb_get_window_attributes_reply_t> attributes(
-          xcb_get_window_attributes_reply(connection_, rootCookie, nullptr));
-      attributes && (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
-    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+  // The root's changes of _NET_SUPPORTED are followed, in whatever else this client (Qt) hears of it.
+  const Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(connection_, rootCookie, nullptr));
+  rootMask_ = attributes ? attributes->your_event_mask : 0;
+  if ((rootMask_ & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
+    rootMask_ |= XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootMask_);
   }
 
   DesktopFacts facts;
@@ -175,6 +176,7 @@ DesktopFacts Connection::readDesktop() {
   // itself.
   facts.managerPresent = named(answer(ask(wm, Atom::NetSupportingWmCheck, XCB_ATOM_WINDOW, 1)).get()) == wm;
   facts.keepsWindowsAbove = facts.managerPresent && supports(Atom::NetWmStateAbove);
+  managerPresent_ = facts.managerPresent;
   return facts;
 }
 
@@ -192,12 +194,10 @@ void Connection::writeWindowState(WindowId window, bool above) const {
 bool Connection::listenToRoot() {
   if (!active()) return false;
   if (rootChildrenOurs_) return *rootChildrenOurs_;
-  const Reply<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, root_), nullptr));
-  const std::uint32_t qts = attributes ? attributes->your_event_mask : 0;
-  rootChildrenOurs_ = (qts & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
-  const std::uint32_t mask = qts | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+  // Qt's mask as read at the start.
+  rootChildrenOurs_ = (rootMask_ & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
+  rootMask_ |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootMask_);
   return *rootChildrenOurs_;
 }
 
@@ -268,7 +268,8 @@ void Connection::typeAsToolbar(WindowId window) const {
 }
 
 std::optional<FrameAnswer> Connection::askFrame(WindowId window) const {
-  if (!active() || !supports(Atom::NetRequestFrameExtents)) return std::nullopt;
+  // With no manager there is no one to answer.
+  if (!active() || !managerPresent_) return std::nullopt;
   const auto read = [&](Atom name, xcb_atom_t type) {
     const auto cookie = xcb_get_property(connection_, 0, window, atom(name), type, 0, kMaxSupported);
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, cookie, nullptr));
@@ -276,7 +277,8 @@ std::optional<FrameAnswer> Connection::askFrame(WindowId window) const {
   const auto event = ClientMessage(window, atom(Atom::NetRequestFrameExtents));
   SendToRoot(connection_, root_, &event);
   xcb_flush(connection_);
-  // A window manager that lists the request answers it at once, though not before it has read it.
+  // A manager that answers does so at once, though not before it has read the request; some answer it
+  // without listing it in _NET_SUPPORTED (i3).
   constexpr int kPolls = 20;
   Reply<xcb_get_property_reply_t> extents;
   for (int i = 0; i < kPolls; ++i) {

@@ -136,7 +136,7 @@ class Connection {
   // Waits for answers.
   // What the manager did with the mapped window; nothing for a window gone.
   std::optional<ManagedWindowFacts> whatTheManagerDid(WindowId window, bool askedAbove) const;
-  // The frame and actions, for an unmapped window; nothing from a manager that lists no such request.
+  // The frame and actions, for an unmapped window; nothing where no manager answers.
   std::optional<FrameAnswer> askFrame(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
   std::optional<bool> pointerGrabbedElsewhere() const;
@@ -156,7 +156,7 @@ class Connection {
   const std::string& i3SocketPath() const { return i3Socket_; }
   // From here on the root window's children coming, going and moving, and its property changes, reach
   // the connection too. True when Qt had not asked for the children's notices: then they are the
-  // program's alone. Asks once; later calls answer the same.
+  // program's alone. Later calls answer the same.
   bool listenToRoot();
 
   void flush() const;
@@ -172,8 +172,10 @@ class Connection {
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};
   mutable std::vector<std::uint32_t> supported_;
   mutable bool supportedChanged_ = false;
+  bool managerPresent_ = false;
   std::string i3Socket_;
   std::optional<bool> rootChildrenOurs_;
+  std::uint32_t rootMask_ = 0;  // what this client hears of the root window
   DesktopBehaviour behaviour_;
   std::optional<PixelFormat> rootFormat_;
   std::optional<PixelFormat> argbFormat_;

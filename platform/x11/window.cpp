@@ -112,6 +112,7 @@ Window::Window(Connection& connection, const WindowOptions& options, Rect geomet
                          nullptr);
   }
   geometry_ = {geometry.x, geometry.y, std::max(1, geometry.width), std::max(1, geometry.height)};
+  sent_ = geometry_;
   writeSizeHints();
 }
 
@@ -122,9 +123,14 @@ Window::~Window() {
   }
 }
 
-void Window::setGeometry(const Rect& geometry) {
-  const Rect next{geometry.x, geometry.y, std::max(1, geometry.width), std::max(1, geometry.height)};
-  if (next == geometry_) return;
+bool Window::setGeometry(const Rect& geometry) {
+  const bool waitingBefore = geometryWaiting();
+  geometry_ = {geometry.x, geometry.y, std::max(1, geometry.width), std::max(1, geometry.height)};
+  return geometryWaiting() && !waitingBefore;
+}
+
+void Window::sendGeometry() {
+  if (!geometryWaiting()) return;
   std::uint16_t mask = 0;
   std::uint32_t values[4];
   int n = 0;
@@ -133,12 +139,12 @@ void Window::setGeometry(const Rect& geometry) {
     mask |= bit;
     values[n++] = static_cast<std::uint32_t>(now);
   };
-  change(next.x, geometry_.x, XCB_CONFIG_WINDOW_X);
-  change(next.y, geometry_.y, XCB_CONFIG_WINDOW_Y);
-  change(next.width, geometry_.width, XCB_CONFIG_WINDOW_WIDTH);
-  change(next.height, geometry_.height, XCB_CONFIG_WINDOW_HEIGHT);
+  change(geometry_.x, sent_.x, XCB_CONFIG_WINDOW_X);
+  change(geometry_.y, sent_.y, XCB_CONFIG_WINDOW_Y);
+  change(geometry_.width, sent_.width, XCB_CONFIG_WINDOW_WIDTH);
+  change(geometry_.height, sent_.height, XCB_CONFIG_WINDOW_HEIGHT);
   const bool resized = (mask & (XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT)) != 0;
-  geometry_ = next;
+  sent_ = geometry_;
   xcb_connection_t* c = connection_.raw();
   if (c == nullptr) return;
   if (resized) writeSizeHints();
@@ -159,6 +165,7 @@ void Window::writeSizeHints() const {
 }
 
 void Window::map(bool above) {
+  sendGeometry();  // it shows where it was last put
   xcb_connection_t* c = connection_.raw();
   mapped_ = true;
   if (c == nullptr) return;

@@ -13,7 +13,8 @@
 // - its outline is the X bounding shape (the Shape extension); with a see-through outside (a 32-bit
 //   ARGB visual with its own colormap) its pixels outside the outline are also fully transparent, for
 //   compositors that show X windows unshaped
-// - geometry changes send only what changed, in one request; hiding a managed window withdraws it
+// - geometry changes are held until the caller sends them, then go as one request with only what
+//   changed; hiding a managed window withdraws it
 #pragma once
 
 #include <cstdint>
@@ -54,12 +55,18 @@ class Window {
   bool overrideRedirect() const { return overrideRedirect_; }
   // True when the window has an alpha channel: its pictures are premultiplied ARGB.
   bool transparentOutside() const { return transparentOutside_; }
+  // Where the window is to be: what it was last given, sent or not.
   const Rect& geometry() const { return geometry_; }
   bool mapped() const { return mapped_; }
 
-  void setGeometry(const Rect& geometry);
+  // Takes a place and size, which go to the server with sendGeometry (or the next map) in one
+  // ConfigureWindow for all that changed since the last one: the caller sends it once a frame. True when
+  // the window now waits to be sent and did not before.
+  bool setGeometry(const Rect& geometry);
+  bool geometryWaiting() const { return !(geometry_ == sent_); }
+  void sendGeometry();
   // Someone else (the window manager's move) put the window there: the next change is sent from it.
-  void movedBySystem(Point at) { geometry_.x = at.x, geometry_.y = at.y; }
+  void movedBySystem(Point at) { geometry_.x = sent_.x = at.x, geometry_.y = sent_.y = at.y; }
   // A managed window gets its states first (above: _NET_WM_STATE_ABOVE); an unmanaged one is raised.
   void map(bool above);
   void unmap();
@@ -85,6 +92,7 @@ class Window {
   std::uint8_t depth_ = 0;
   std::optional<PixelFormat> format_;  // none: the window shows its background colour alone
   Rect geometry_;
+  Rect sent_;  // what the server was last told
   bool mapped_ = false;
 };
 

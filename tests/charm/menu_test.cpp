@@ -5,6 +5,7 @@
 
 #include "app/scene.h"
 #include "charm/frm_menu.h"
+#include "fortune/categories.h"
 #include "support/sim_session.h"
 
 namespace zumbelo {
@@ -28,19 +29,19 @@ void PrintTo(const MenuRow& r, std::ostream* os) {
       << static_cast<int>(r.kind);
 }
 
-// The popup's items, top to bottom, with the submenu's items under their parent.
-const std::vector<MenuRow> kMenu{
-    {0, "mURANAI", -1, "何を占うの？", MenuItemKind::Submenu},
-    {1, "gogo", 0, "運勢", MenuItemKind::Command},
-    {1, "gogo", 1, "仕事運", MenuItemKind::Command},
-    {1, "gogo", 2, "恋愛運", MenuItemKind::Command},
-    {1, "gogo", 3, "金銭運", MenuItemKind::Command},
-    {1, "gogo", 4, "健康運", MenuItemKind::Command},
-    {0, "sep003", -1, "-", MenuItemKind::Separator},
-    {0, "mver", -1, "バージョン情報", MenuItemKind::Command},
-    {0, "sep001", -1, "-", MenuItemKind::Separator},
-    {0, "mend", -1, "終了", MenuItemKind::Command},
-};
+// The popup's items, top to bottom, with the submenu's items under their parent: one for each row of the
+// category table (whose titles the fortune tests check), in its order.
+const std::vector<MenuRow> kMenu = [] {
+  std::vector<MenuRow> rows{{0, "mURANAI", -1, "何を占うの？", MenuItemKind::Submenu}};
+  for (int i = 0; i < kCategoryCount; ++i)
+    rows.push_back(
+        {1, "gogo", i, std::string(Categories()[static_cast<std::size_t>(i)].title), MenuItemKind::Command});
+  rows.insert(rows.end(), {{0, "sep003", -1, "-", MenuItemKind::Separator},
+                           {0, "mver", -1, "バージョン情報", MenuItemKind::Command},
+                           {0, "sep001", -1, "-", MenuItemKind::Separator},
+                           {0, "mend", -1, "終了", MenuItemKind::Command}});
+  return rows;
+}();
 
 void Flatten(const MenuItem& item, int depth, std::vector<MenuRow>& rows) {
   for (const MenuItem& child : item.children) {
@@ -70,7 +71,7 @@ TEST(Menu, FindsEachItemByNameAndIndexOnly) {
     ASSERT_NE(item, nullptr) << row.name << "(" << row.index << ")";
     EXPECT_EQ(item->caption, row.caption);
   }
-  EXPECT_EQ(menu.FindItem("gogo", 5), nullptr);
+  EXPECT_EQ(menu.FindItem("gogo", kCategoryCount), nullptr);
   EXPECT_EQ(menu.FindItem("gogo", -1), nullptr);
   EXPECT_EQ(menu.FindItem("mver", 0), nullptr);
 }
@@ -80,8 +81,9 @@ TEST(Menu, PopupShowsTheRootsItemsAndTheHolderStaysHidden) {
   session.Run();
   const auto popups = session.Lines("popup");
   ASSERT_EQ(popups.size(), 2u);
-  const std::vector<std::string> items{"mURANAI", "gogo(0)", "gogo(1)", "gogo(2)", "gogo(3)",
-                                       "gogo(4)", "sep003",  "mver",    "sep001",  "mend"};
+  std::vector<std::string> items;
+  for (const MenuRow& row : kMenu)
+    items.push_back(row.index < 0 ? row.name : row.name + "(" + std::to_string(row.index) + ")");
   for (const std::string& line : popups) EXPECT_EQ(test::Record(line)["items"], items) << line;
   // Loaded at the first popup, kept for the second, never shown.
   int loads = 0;

@@ -57,6 +57,7 @@ TEST_F(OpenDialog, HasTheIconAndTheDefaultOkButton) {
   EXPECT_EQ(ok.caption, "OK");
   EXPECT_EQ(ok.rect, (platform::TwipsRect{3075, 120, 795, 345}));
   EXPECT_TRUE(ok.isDefault);
+  EXPECT_TRUE(ok.isCancel);  // a dialog with no other way out closes on Escape
 }
 
 TEST_F(OpenDialog, HasTheThreeLabels) {
@@ -141,7 +142,7 @@ TEST_P(DialogCloseTest, UnloadsAndTheNextOpeningLoadsAfresh) {
   EXPECT_FALSE(session.scene().frm_Version().IsLoaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DialogCloseTest, ::testing::Values("ok", "enter"));
+INSTANTIATE_TEST_SUITE_P(Keys, DialogCloseTest, ::testing::Values("ok", "enter", "escape"));
 
 class ExitTest : public ::testing::TestWithParam<int> {};
 

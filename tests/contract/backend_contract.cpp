@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,17 +52,6 @@ std::unique_ptr<NativeWindow> Probe(platform::Platform& platform, Events& events
   props.design = design;
   props.unmanaged = true;
   return platform.createWindow(props, events);
-}
-
-// The rectangle in the screen's pixels.
-platform::Rect32 InPixels(platform::Platform& platform, const TwipsRect& r) {
-  const auto x = [&](double twips) {
-    return static_cast<std::int32_t>(std::lround(twips / platform.twipsPerPixelX()));
-  };
-  const auto y = [&](double twips) {
-    return static_cast<std::int32_t>(std::lround(twips / platform.twipsPerPixelY()));
-  };
-  return {x(r.left), y(r.top), x(r.left + double{r.width}), y(r.top + double{r.height})};
 }
 
 std::string Described(const std::optional<platform::Rect32>& r) {
@@ -200,6 +187,21 @@ TEST_P(BackendContract, AWindowMayBeDestroyedFromItsOwnPress) {
   driver().press(*window, kProbeRect, 2);
   EXPECT_TRUE(driver().runUntil([&] { return window == nullptr; }, kPatienceMs));
   driver().runUntil([] { return false; }, 50);
+  EXPECT_EQ(events.presses, std::vector<std::int16_t>{2});
+}
+
+// The user's press waits in the queue while the program sleeps, and is heard from a pump.
+TEST_P(BackendContract, APressIsHeardFromAPumpNeverFromTheCallThatLetItComeOrASleep) {
+  Events events;
+  const auto window = Probe(platform(), events, kProbeRect, "Pressed");
+  window->show();
+  ASSERT_TRUE(
+      driver().runUntil([&] { return driver().shownAt(*window, "Pressed").has_value(); }, kPatienceMs));
+  driver().press(*window, kProbeRect, 2);
+  EXPECT_TRUE(events.presses.empty()) << "heard inside the press itself";
+  platform().Sleep(50);
+  EXPECT_TRUE(events.presses.empty()) << "heard inside a sleep";
+  EXPECT_TRUE(driver().runUntil([&] { return !events.presses.empty(); }, kPatienceMs));
   EXPECT_EQ(events.presses, std::vector<std::int16_t>{2});
 }
 
@@ -385,17 +387,57 @@ TEST_P(BackendContract, AModalDialogRunsTimersAndKeepsInputFromOtherWindows) {
       << "input comes back once the dialog is closed";
 }
 
+// A press that waited in the queue behind one that opens a modal dialog comes inside the dialog's loop:
+// the dialog keeps it from its window like any other.
+TEST_P(BackendContract, APressQueuedBehindOneThatOpensAModalDialogIsKeptFromItsWindow) {
+  Events events;
+  Events dialogEvents;
+  const auto window = Probe(platform(), events, kProbeRect, "Pressed");
+  WindowSpec props;
+  props.name = "Modal";
+  props.caption = "Zumbelo";
+  props.frame = platform::WindowFrame::FixedDialog;
+  props.design = {7500, 3000, 3000, 1500};
+  const auto dialog = platform().createWindow(props, dialogEvents);
+  int ticks = 0;
+  const std::unique_ptr<NativeTimer> timer = window->addTimer([&] {
+    // Long enough for the second press to have come and gone on a loaded desktop.
+    if (++ticks == 30) dialog->endModal();
+  });
+  timer->setInterval(10);
+  std::vector<std::int16_t> heardInsideTheDialog;
+  events.onPress = [&](std::int16_t) {
+    if (events.presses.size() > 1) return;
+    timer->setEnabled(true);
+    dialog->showModal();
+    timer->setEnabled(false);
+    heardInsideTheDialog = events.presses;
+    dialog->hide();
+  };
+  window->show();
+  ASSERT_TRUE(
+      driver().runUntil([&] { return driver().shownAt(*window, "Pressed").has_value(); }, kPatienceMs));
+  driver().press(*window, kProbeRect, 2);
+  driver().press(*window, kProbeRect, 1);
+  EXPECT_TRUE(driver().runUntil([&] { return ticks >= 30; }, kPatienceMs));
+  driver().runUntil([] { return false; }, 100);
+  EXPECT_EQ(heardInsideTheDialog, std::vector<std::int16_t>{2});
+}
+
 // The sleeps of one handler keep the cadence they ask for: the work between them is not added to them.
 TEST_P(BackendContract, SleepsKeepTheirCadenceThroughTheWorkBetweenThem) {
+  // GetTickCount counts in steps of up to 16 ms on Windows.
+  constexpr std::uint32_t kTickStep = 16;
   const std::uint32_t start = platform().GetTickCount();
   platform().doEvents();
   for (int step = 0; step < 4; ++step) {
-    driver().busy(10);
+    driver().busy(20);
     platform().Sleep(30);
   }
   const std::uint32_t took = platform().GetTickCount() - start;
-  EXPECT_GE(took, 120u);
-  EXPECT_LT(took, 150u) << "four sleeps of 30 ms with 10 ms of work before each";
+  // 120 ms in all; 200 if the work were added to the sleeps.
+  EXPECT_GE(took + kTickStep, 120u);
+  EXPECT_LT(took, 170u) << "four sleeps of 30 ms with 20 ms of work before each";
 }
 
 // No region takes the window's outline away, as on Windows: the whole window shows again.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +56,17 @@ inline bool PumpUntil(platform::Platform& platform, const std::function<bool()>&
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+// The rectangle in the screen's pixels, where the desktop shows a window the core put at `r`.
+inline platform::Rect32 InPixels(platform::Toolkit& toolkit, const platform::TwipsRect& r) {
+  const auto x = [&](double twips) {
+    return static_cast<std::int32_t>(std::lround(twips / toolkit.twipsPerPixelX()));
+  };
+  const auto y = [&](double twips) {
+    return static_cast<std::int32_t>(std::lround(twips / toolkit.twipsPerPixelY()));
+  };
+  return {x(r.left), y(r.top), x(r.left + double{r.width}), y(r.top + double{r.height})};
 }
 
 // busy for a backend on a real clock.

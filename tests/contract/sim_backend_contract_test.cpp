@@ -1,6 +1,5 @@
 // The backend contract on the simulated desktop, whose clock moves only as the driver lets it.
 #include <algorithm>
-#include <cmath>
 
 #include "contract/backend_contract.h"
 #include "platform/sim/sim_platform.h"
@@ -27,14 +26,7 @@ class SimDriver final : public BackendDriver {
   std::optional<platform::Rect32> shownAt(platform::NativeWindow& window, std::string_view) override {
     const auto& w = dynamic_cast<const platform::sim::SimWindow&>(window);
     if (!w.isVisible()) return std::nullopt;
-    const auto x = [&](double twips) {
-      return static_cast<std::int32_t>(std::lround(twips / sim_.twipsPerPixelX()));
-    };
-    const auto y = [&](double twips) {
-      return static_cast<std::int32_t>(std::lround(twips / sim_.twipsPerPixelY()));
-    };
-    const platform::TwipsRect& r = w.rect();
-    return platform::Rect32{x(r.left), y(r.top), x(r.left + double{r.width}), y(r.top + double{r.height})};
+    return InPixels(sim_, w.rect());
   }
   // The simulated desktop stacks only what is topmost above the rest.
   bool aboveAllOthers(platform::NativeWindow& window, std::string_view) override {

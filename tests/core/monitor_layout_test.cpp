@@ -75,5 +75,57 @@ TEST(MonitorAt, AGapBetweenMonitorsIsOnNone) {
   EXPECT_EQ(MonitorAt(kMixed, {-1, 0}), std::nullopt);
 }
 
+// A monitor unplugged, a screen made smaller: what is no longer wholly on a monitor comes back.
+TEST(MonitorChange, WhatNoMonitorShowsWholeIsSeen) {
+  EXPECT_TRUE(WhollyOnAMonitor(kMixed, {100, 100, 133, 161}));
+  EXPECT_TRUE(WhollyOnAMonitor(kMixed, {1887, 0, 1920, 61})) << "at the primary's right edge";
+  EXPECT_FALSE(WhollyOnAMonitor(kMixed, {1900, 100, 1933, 161})) << "across two monitors";
+  const std::vector<Monitor> shrunk = {Screen(0, 0, 1024, 768, 96, true)};
+  EXPECT_FALSE(WhollyOnAMonitor(shrunk, {1021, 500, 1054, 561})) << "3 pixels left on the screen";
+  EXPECT_FALSE(WhollyOnAMonitor(shrunk, {2000, 500, 2033, 561})) << "on a monitor that went";
+}
+
+TEST(MonitorChange, TheNearestMonitorTakesTheCharm) {
+  EXPECT_EQ(NearestMonitor(kMixed, {2000, 500}), 1u) << "the one that holds it";
+  EXPECT_EQ(NearestMonitor(kMixed, {1000, 1200}), 0u) << "below the primary";
+  EXPECT_EQ(NearestMonitor(kMixed, {2000, 1500}), 1u) << "below the taller one";
+  EXPECT_EQ(NearestMonitor(kMixed, {5000, 100}), 1u) << "far right";
+  EXPECT_EQ(NearestMonitor(kMixedPrimarySecond, {-4000, 100}), 0u) << "far left";
+}
+
+TEST(MonitorChange, TheReferenceFollowsOntoTheNearestMonitor) {
+  const std::vector<Monitor> primaryOnly = {Screen(0, 0, 1024, 768, 96, true)};
+  EXPECT_EQ(FollowLayout(primaryOnly, std::nullopt), std::nullopt) << "never moved: still the primary";
+  const auto moved = FollowLayout(primaryOnly, PixelPoint{1400, 300});
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->x, 1023);
+  EXPECT_EQ(moved->y, 300);
+  const auto kept = FollowLayout(primaryOnly, PixelPoint{500, 300});
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->x, 500);
+}
+
+TEST(MonitorChange, AWindowComesBackOnTheFloorLineAsAtStart) {
+  const Monitor primary = Screen(0, 0, 1024, 768, 96, true);  // its floor at 728
+  const struct {
+    const char* what;
+    PixelRect window;
+    int aboveFloor;
+    PixelPoint at;
+  } cases[] = {
+      {"off the right edge", {1021, 300, 1054, 361}, 122, {991, 545}},
+      {"on a monitor that went, to the right", {1400, 80, 1433, 141}, 122, {991, 545}},
+      {"off the left edge", {-20, 300, 13, 361}, 122, {0, 545}},
+      {"resting on the floor", {1200, 616, 1242, 728}, 0, {982, 616}},
+      {"too high for the monitor's free area: kept within it", {1200, 0, 1233, 61}, 900, {991, 0}},
+      {"still partly on it, across the bottom", {500, 740, 533, 801}, 122, {500, 545}},
+  };
+  for (const auto& c : cases) {
+    const PixelPoint at = PlaceBackOn(primary, c.window, c.aboveFloor);
+    EXPECT_EQ(at.x, c.at.x) << c.what;
+    EXPECT_EQ(at.y, c.at.y) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace zumbelo::platform

@@ -11,6 +11,7 @@
 #include "charm/frm_hand.h"
 #include "draw_session.h"
 #include "effects/frm_bean.h"
+#include "fortune/categories.h"
 #include "fortune/frm_dish.h"
 #include "support/sim_session.h"
 #include "support/trace_json.h"
@@ -138,7 +139,9 @@ TEST_P(UnknownIndexTest, DrawsNoNumberAndLeavesTheSlipEmpty) {
   EXPECT_EQ(d.scene().Category, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(OutOfRange, UnknownIndexTest, ::testing::Values(5, 7, -1));
+// Just past the table's last row, farther, and before its first.
+INSTANTIATE_TEST_SUITE_P(OutOfRange, UnknownIndexTest,
+                         ::testing::Values(kCategoryCount, kCategoryCount + 2, -1));
 
 // Distances in pixels are read on the y axis; the x axis differs in the second case to show it.
 class PixelScaleTest : public ::testing::TestWithParam<std::string> {

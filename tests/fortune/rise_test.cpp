@@ -66,6 +66,7 @@ TEST_P(RiseTest, ClimbsOnePixelAPassFromTheFloorLineThenEndsTheDraw) {
   // Each pass: move, pump, then sleep.
   std::vector<std::string> passes;
   for (int k = 0; k < c.passes; ++k) passes.insert(passes.end(), {"geom", "pump", "sleep"});
+  passes.push_back("announce");  // at rest, what the slip says goes to a screen reader
   EXPECT_EQ(ops, passes);
   EXPECT_EQ(d.sim().now() - start, 2u * static_cast<unsigned>(c.passes));
   // Moved to the floor line before it is first shown, so it never flashes where it was.

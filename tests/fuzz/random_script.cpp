@@ -1,7 +1,11 @@
 #include "random_script.h"
 
 #include <array>
+#include <iterator>
 #include <random>
+
+#include "charm/popup_menu_tree.h"
+#include "fortune/categories.h"
 
 namespace zumbelo::test {
 
@@ -18,9 +22,9 @@ class Dice {
   }
   bool chance(int percent) { return between(1, 100) <= percent; }
   double fraction() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-  template <typename T, std::size_t N>
-  const T& pick(const std::array<T, N>& items) {
-    return items[static_cast<std::size_t>(between(0, N - 1))];
+  template <typename Items>
+  const auto& pick(const Items& items) {
+    return items[static_cast<std::size_t>(between(0, static_cast<std::int64_t>(std::size(items)) - 1))];
   }
 
  private:
@@ -44,8 +48,6 @@ constexpr std::array<Screen, 10> kScreens{{{320, 240},
                                            {3840, 2160},
                                            {7680, 4320}}};
 
-constexpr std::array<const char*, 7> kItems{"gogo(0)", "gogo(1)", "gogo(2)", "gogo(3)",
-                                            "gogo(4)", "mver",    "mend"};
 constexpr std::array<const char*, 9> kWindows{"frmHand", "frmDish",  "Beans(1)", "frmBean",    "Dots(1)",
                                               "Dots(5)", "Dots(10)", "Dots(19)", "frm_Version"};
 
@@ -89,29 +91,35 @@ std::string Drag(Dice& dice) {
 }
 
 void AddActions(Dice& dice, std::vector<std::string>& args) {
+  // The menu's items, a category's first: as many as the category table has rows.
+  static const std::vector<std::string> kItems = MenuCommandNames();
   const auto count = dice.between(1, 24);
   for (std::int64_t i = 0; i < count; ++i) {
     const auto roll = dice.between(1, 100);
     if (roll <= 25) {
-      const auto button = dice.pick(std::array<int, 4>{1, 2, 2, 4});
-      args.push_back("press:" + std::to_string(button));
+      // Now and then the menu is asked for without the mouse: a screen reader's press on the charm, or
+      // another start's request.
+      const bool keyboard = dice.chance(15);
+      const auto button = keyboard ? 2 : dice.pick(std::array<int, 4>{1, 2, 2, 4});
+      args.push_back(keyboard ? (dice.chance(50) ? "activate" : "menu-request")
+                              : "press:" + std::to_string(button));
       // A menu press is mostly followed by a choice, so that many scripts draw.
       if (button != 1 && dice.chance(70)) {
-        args.push_back(std::string("pick:") + (dice.chance(85)
-                                                   ? kItems[static_cast<std::size_t>(dice.between(0, 4))]
-                                                   : dice.pick(kItems)));
+        args.push_back("pick:" + (dice.chance(85)
+                                      ? kItems[static_cast<std::size_t>(dice.between(0, kCategoryCount - 1))]
+                                      : dice.pick(kItems)));
       }
       if (button == 1 && dice.chance(60)) args.push_back(Drag(dice));
     } else if (roll <= 55) {
       args.push_back(Wait(dice));
     } else if (roll <= 62) {
-      args.push_back(std::string("pick:") + dice.pick(kItems));
+      args.push_back("pick:" + dice.pick(kItems));
     } else if (roll <= 67) {
       args.push_back("dismiss");
     } else if (roll <= 73) {
       args.push_back(Drag(dice));
     } else if (roll <= 80) {
-      args.push_back(dice.chance(50) ? "ok" : "enter");
+      args.push_back(dice.pick(std::array<const char*, 3>{"ok", "enter", "escape"}));
     } else if (roll <= 90) {
       args.push_back("idle");
     } else if (roll <= 95) {

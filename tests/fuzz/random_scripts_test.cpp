@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "charm/popup_menu_tree.h"
 #include "platform/sim/script.h"
 #include "platform/sim/sim_platform.h"
 #include "random_script.h"
@@ -90,7 +91,7 @@ struct Outcome {
 
 Outcome RunScript(const std::vector<std::string>& args) {
   Outcome outcome;
-  const platform::sim::ParseResult parsed = platform::sim::ParseCommandLine(args);
+  const platform::sim::ParseResult parsed = platform::sim::ParseCommandLine(args, MenuCommandNames());
   if (!parsed.commandLine) {
     outcome.problems.push_back("zumbelo-sim refuses the script: " + parsed.error);
     return outcome;

@@ -74,7 +74,13 @@ void SceneInvariants::check(const std::string& line) {
     draggedWindow_.clear();
   }
   if (op == "drag") draggedWindow_ = win;
-  if (op == "press" && scene_->Busy) {
+  // What the slip tells a screen reader, it tells at rest: risen, with the draw over.
+  if (op == "announce") {
+    const SimWindow* slip = sim_->findWindow("frmDish");
+    if (win != "frmDish" || scene_->Busy || slip == nullptr || !slip->isVisible())
+      violated("an announcement before the slip came to rest", line);
+  }
+  if ((op == "press" || op == "activate" || op == "menu-request") && scene_->Busy) {
     pressWhileBusy_ = true;
     ++busyPresses_;
   }

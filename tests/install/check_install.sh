@@ -30,6 +30,12 @@ done
 for key in "Name\[ja\]" "Comment" "Comment\[ja\]"; do
   grep -qE "^$key=.+" "$desktop" || fail "the desktop entry lacks $key"
 done
+# A keyboard user's way to the menu, from the launcher or a shortcut bound to it.
+action=$(sed -n '/^\[Desktop Action open-menu\]$/,/^\[/p' "$desktop")
+grep -qxF "Actions=open-menu;" "$desktop" || fail "the desktop entry offers no action"
+for line in "Name[ja]=メニューを開く" "Exec=zumbelo --menu"; do
+  grep -qxF "$line" <<<"$action" || fail "the desktop entry's menu action lacks $line"
+done
 
 # The icon theme: every size a desktop asks for, square, with a see-through ground and an opaque tablet.
 for size in 16 22 24 32 48 64 128 256; do

@@ -10,10 +10,14 @@ set -euo pipefail
 deb=$(realpath "$1")
 # shellcheck source=scripts/fresh-debian.sh
 source "$(dirname "$0")/../../scripts/fresh-debian.sh"
+# shellcheck source=scripts/private-x.sh
+source "$(dirname "$0")/../../scripts/private-x.sh"
 
 pids=()
+workdir=$(mktemp -d)
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  rm -rf "$workdir"
   fresh_debian_cleanup
 }
 trap cleanup EXIT
@@ -23,12 +27,8 @@ cp "$deb" "$root/tmp/zumbelo.deb"
 
 # The X server runs outside; the chroot reaches it through its abstract socket. Nothing of X is
 # installed inside, so only what the package pulls in is there.
-read_fd=$(mktemp -u)
-mkfifo "$read_fd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$read_fd" >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 15 number <"$read_fd" || { echo "fresh_install: Xvfb did not start" >&2; exit 1; }
-rm -f "$read_fd"
+x_server_on_free_display Xvfb -screen 0 1024x768x24 -nolisten tcp || { echo "fresh_install: no X server" >&2; exit 1; }
+number=$x_number
 
 inner=$(cat <<'INNER'
 set -euo pipefail

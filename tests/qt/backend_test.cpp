@@ -143,8 +143,8 @@ TEST_F(Backend, WindowsTakeTheirGeometryInTwips) {
   EXPECT_EQ(platform_.findWindow(w.handle()), &w);
 }
 
-// Every move is sent as it is asked for, a shown window's as a hidden one's: nothing is held back.
-TEST_F(Backend, MovesAreSentAsTheyAreAsked) {
+// Every move takes effect for the program as it is asked for, a shown window's as a hidden one's.
+TEST_F(Backend, MovesTakeEffectAsTheyAreAsked) {
   const double tpp = ExpectedTwipsPerPixel();
   QtWindow& w = window(Borderless({0, 0, 300, 300}));
   w.setGeometry({1500, 1500, 300, 300});
@@ -154,6 +154,26 @@ TEST_F(Backend, MovesAreSentAsTheyAreAsked) {
   EXPECT_EQ(w.logicalGeometry(),
             QRect(qRound(3000 / tpp), qRound(3000 / tpp), qRound(600 / tpp), qRound(300 / tpp)));
   EXPECT_EQ(Native(w), ToNativePixels(w.logicalGeometry(), platform_.screen())) << "at the screen's scale";
+}
+
+// A frame's moves of a window, its left and then its top, go to the server as one, at the next wait.
+TEST_F(Backend, AFramesMovesGoAsOneAtTheNextWait) {
+  QtWindow& w = window(Borderless({0, 0, 300, 300}));
+  w.show();
+  platform_.doEvents();
+  ASSERT_FALSE(w.xWindow().geometryWaiting());
+  w.setGeometry({1500, 0, 300, 300});
+  w.setGeometry({1500, 1500, 300, 300});
+  EXPECT_TRUE(w.xWindow().geometryWaiting()) << "sent before the frame waits";
+  platform_.Sleep(1);
+  EXPECT_FALSE(w.xWindow().geometryWaiting()) << "still waiting after a sleep";
+  w.setGeometry({3000, 1500, 300, 300});
+  platform_.doEvents();
+  EXPECT_FALSE(w.xWindow().geometryWaiting()) << "still waiting after a pump";
+  w.setGeometry({4500, 1500, 300, 300});
+  w.hide();
+  w.show();
+  EXPECT_FALSE(w.xWindow().geometryWaiting()) << "shown before it went where it was put";
 }
 
 TEST_F(Backend, DisabledWindowsLetInputPassThrough) {
@@ -366,12 +386,12 @@ TEST_F(Backend, PopupMenuGivesThePickedItemEvenFromASubmenu) {
       EXPECT_TRUE(actions.size() == 3 && actions[1]->isSeparator());
     }
   });
-  const MenuItem* picked = platform_.popupMenu(root);
+  const MenuItem* picked = platform_.popupMenu(root, 0);
   ASSERT_NE(picked, nullptr);
   EXPECT_EQ(picked->qualifiedName(), "gogo(1)");
 
   PressKeysInPopups({Qt::Key_Escape}, [](QMenu&) {});
-  EXPECT_EQ(platform_.popupMenu(root), nullptr) << "dismissed";
+  EXPECT_EQ(platform_.popupMenu(root, 0), nullptr) << "dismissed";
 }
 
 TEST_F(Backend, TheMessageBoxHasOnlyOkAndNoIconAndStaysOnTop) {

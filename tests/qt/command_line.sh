@@ -12,8 +12,13 @@ out=$("$program" --version 2>/dev/null) || fail "--version ended with $?"
 # A refusal is status 2 and one short line, whatever the argument holds (up to the 128 KiB the system
 # lets one argument have); none waits for a display.
 long=$(head -c 120000 /dev/zero | tr '\0' x)
+# Anything it does not understand is refused wherever it stands, also beside --help or --version; an
+# option with a value comes once, or Qt and the program's own checks would each take another.
 for args in "--no-such-option" "-stylesheet /dev/zero" "-platformpluginpath /tmp" "-sync" \
-            $'--bad\noption' $'two\nlines' $'\e[2Jbogus' "$long" "-style $long"; do
+            $'--bad\noption' $'two\nlines' $'\e[2Jbogus' "$long" "-style $long" \
+            "--help --bogus" "--version extra" "extra --version" "-display :0 --help -sync" \
+            "-platform offscreen -platform vnc" "-platform xcb -platform offscreen" \
+            "-display :0 -display :1" $'-display :0 --display :1\e]0;PWN\a'; do
   read -ra argv <<<"${args//$'\n'/$'\a'}"
   argv=("${argv[@]//$'\a'/$'\n'}")
   err=$(env -u DISPLAY timeout 10 "$program" "${argv[@]}" 2>&1 >/dev/null)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,11 +16,15 @@ struct Read {
   std::string err;
 };
 
-Read ReadArgs(std::vector<const char*> args) {
+Read ReadArgs(std::vector<const char*> args, const std::map<std::string, std::string>& environment = {}) {
   args.insert(args.begin(), "/usr/bin/zumbelo");
   std::ostringstream out;
   std::ostringstream err;
-  const CommandLineOutcome outcome = ReadCommandLine(args, "1.2.3", {"Windows", "Fusion"}, out, err);
+  const CommandLineOutcome outcome =
+      ReadCommandLine(args, "1.2.3", {"Windows", "Fusion"}, out, err, [&](const char* name) {
+        const auto it = environment.find(name);
+        return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
+      });
   return {outcome, out.str(), err.str()};
 }
 
@@ -43,8 +48,80 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithZero) {
   EXPECT_EQ(version.out, "zumbelo 1.2.3\n");
   EXPECT_EQ(version.err, "");
 
-  // Whatever comes first decides, as with any option parser that stops at --help.
+  // Beside options it understands, wherever they stand; of the two the first decides.
   EXPECT_EQ(ReadArgs({"-display", ":0", "--version"}).out, "zumbelo 1.2.3\n");
+  EXPECT_EQ(ReadArgs({"--version", "-reverse"}).out, "zumbelo 1.2.3\n");
+  EXPECT_EQ(ReadArgs({"--version", "--help"}).out, "zumbelo 1.2.3\n");
+  EXPECT_TRUE(ReadArgs({"--help", "--version"}).out.starts_with("Usage: "));
+}
+
+TEST(CommandLine, AnythingNotUnderstoodIsStatusTwoWhereverItStands) {
+  const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},
+      {{"--version", "extra"}, "unexpected argument 'extra'"},
+      {{"extra", "--version"}, "unexpected argument 'extra'"},
+      {{"--help", "-display"}, "option '-display' needs a value"},
+      {{"--version", "-style", "NoSuch"}, "no style 'NoSuch' here"},
+      {{"--help", "-sync"}, "Qt's option '-sync' is not passed on to Qt"},
+  };
+  for (const auto& [args, said] : cases) {
+    const Read read = ReadArgs(args);
+    EXPECT_EQ(read.outcome.exitStatus, 2) << args[0] << " " << args[1];
+    EXPECT_EQ(read.out, "") << args[0] << " " << args[1];
+    EXPECT_NE(read.err.find(said), std::string::npos) << read.err;
+  }
+}
+
+TEST(CommandLine, AnOptionWithAValueIsGivenOnce) {
+  // Qt would take the last of them, the program's own checks the first.
+  const std::vector<std::vector<const char*>> cases = {
+      {"-platform", "offscreen", "-platform", "vnc"}, {"-platform", "xcb", "--platform", "offscreen"},
+      {"-display", ":0", "-display", ":1"},           {"--display", ":0", "-display", ":0"},
+      {"-style", "Fusion", "-style", "Windows"},      {"-name", "a", "-reverse", "-name", "b"},
+  };
+  for (const auto& args : cases) {
+    const Read read = ReadArgs(args);
+    EXPECT_EQ(read.outcome.exitStatus, 2) << args[0];
+    EXPECT_EQ(read.err, std::string("zumbelo: option '") + args[args.size() - 2] +
+                            "' given twice (try 'zumbelo --help')\n");
+  }
+  EXPECT_FALSE(ReadArgs({"-reverse", "-reverse"}).outcome.exitStatus.has_value());
+  EXPECT_EQ(ReadArgs({"--display", ":7"}).outcome.display, ":7");
+  EXPECT_FALSE(ReadArgs({}).outcome.display.has_value());
+}
+
+TEST(CommandLine, QtStyleOverrideIsCheckedAsStyleIs) {
+  const Read wrong = ReadArgs({}, {{"QT_STYLE_OVERRIDE", "\x1b]0;PWN\a"}});
+  EXPECT_FALSE(wrong.outcome.exitStatus.has_value());
+  EXPECT_EQ(
+      wrong.err,
+      "zumbelo: ignoring QT_STYLE_OVERRIDE='\\e]0;PWN\\x07', a style not installed here; the styles are "
+      "Windows, Fusion\n");
+  EXPECT_EQ(wrong.outcome.ignoredEnvironment, std::vector<std::string>{"QT_STYLE_OVERRIDE"});
+
+  // An installed one, an empty one, or one -style overrides, is left to Qt.
+  for (const auto& [args, value] : std::vector<std::pair<std::vector<const char*>, std::string>>{
+           {{}, "fusion"}, {{}, ""}, {{"-style", "Fusion"}, "NoSuch"}}) {
+    const Read read = ReadArgs(args, {{"QT_STYLE_OVERRIDE", value}});
+    EXPECT_EQ(read.err, "") << value;
+    EXPECT_TRUE(read.outcome.ignoredEnvironment.empty()) << value;
+  }
+  // Not a start: nothing said of it.
+  EXPECT_EQ(ReadArgs({"--version"}, {{"QT_STYLE_OVERRIDE", "NoSuch"}}).err, "");
+}
+
+TEST(CommandLine, MenuAsksForTheMenuAndStillStartsTheProgram) {
+  const Read plain = ReadArgs({});
+  EXPECT_FALSE(plain.outcome.openMenu);
+  for (const auto& args : std::vector<std::vector<const char*>>{{"--menu"}, {"-display", ":3", "--menu"}}) {
+    const Read read = ReadArgs(args);
+    EXPECT_EQ(read.outcome.exitStatus, std::nullopt);
+    EXPECT_TRUE(read.outcome.openMenu);
+    EXPECT_EQ(read.err, "");
+  }
+  EXPECT_NE(ReadArgs({"--help"}).out.find("--menu"), std::string::npos);
+  // One dash is Qt's spelling, not this option's.
+  EXPECT_EQ(ReadArgs({"-menu"}).outcome.exitStatus, 2);
 }
 
 TEST(CommandLine, QtOptionsStartTheProgram) {

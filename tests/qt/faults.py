@@ -17,9 +17,10 @@ import time
 import traceback
 
 from Xlib import X, error, protocol
+from Xlib.ext import res
 
 from real_windows import Program, expect, floor_line, to_pixels
-from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, wait_for
+from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, start_x_server, wait_for
 
 PANEL = 40
 DRAW_SECONDS = 6.8  # from the pick to the slip on the floor line, at 96 dpi
@@ -192,8 +193,10 @@ def visible(desktop, name, also=lambda w: True):
 
 def hundred_draws(program_path, artifacts, rng):
     """A hundred draws in one process: after the first ten its memory stays flat and it holds the same
-    number of X windows after every draw. The program's clock runs ten times fast (libfaketime), so
-    the hundred take about four minutes, not twelve."""
+    X resources after every draw, as many of each kind (windows, pixmaps, graphics contexts, pictures,
+    cursors, fonts, ...), counted by the X server itself over all the program's connections. The
+    program's clock runs ten times fast (libfaketime), so the hundred take about four minutes, not
+    twelve."""
     faketime = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
     expect(faketime, "libfaketime is not installed")
     with Desktop(panel_height=PANEL) as d:
@@ -201,7 +204,6 @@ def hundred_draws(program_path, artifacts, rng):
         p = Program(d, program_path, env=env)
         slip = d.window_named("frmDish")
         floor_px = to_pixels(floor_line(d))
-        base = resource_base(d, p.charm)
         figures = []
         for n in range(1, 101):
             p.pick_category(n % 5)
@@ -209,14 +211,18 @@ def hundred_draws(program_path, artifacts, rng):
                      d.position(slip)[1] + SLIP_HEIGHT_PX == floor_px and not visible(d, "Beans(1)"),
                      timeout=30, interval=0.01)
             time.sleep(0.2)  # the draw's last pump, and the menu's window going
-            figures.append((rss_kib(p.process.pid), windows_of(d, base)))
-        warm_rss, warm_windows = figures[9]
-        for n, (rss, windows) in enumerate(figures[10:], start=11):
-            expect(windows == warm_windows, f"after draw {n} the program has {windows} X windows, "
-                   f"{warm_windows} after draw 10")
+            figures.append((rss_kib(p.process.pid), resources_of(d, p.process.pid)))
+        warm_rss, warm_resources = figures[9]
+        expect(warm_resources.get("WINDOW", 0) > 0, f"the X server counts no window of the program: {warm_resources}")
+        for n, (rss, resources) in enumerate(figures[10:], start=11):
+            grown = {kind: (warm_resources.get(kind, 0), count) for kind, count in resources.items()
+                     if count != warm_resources.get(kind, 0)}
+            gone = {kind: (count, 0) for kind, count in warm_resources.items() if kind not in resources}
+            expect(not grown and not gone, f"after draw {n} the program holds other X resources than after "
+                   f"draw 10 (kind: (after draw 10, now)): {dict(grown, **gone)}")
         last_rss = figures[-1][0]
         print(f"RSS after draw 10: {warm_rss} KiB, after draw 100: {last_rss} KiB; "
-              f"{warm_windows} X windows throughout")
+              f"X resources throughout: {warm_resources}")
         expect(last_rss - warm_rss <= 2048, f"RSS grew from {warm_rss} KiB after draw 10 to {last_rss} KiB")
         p.terminate()
 
@@ -229,42 +235,30 @@ def rss_kib(pid):
     raise Failure("the program is gone")
 
 
-def resource_base(desktop, window):
-    """The part of an X id that names the client that made it."""
-    return window.id & ~desktop.x.display.info.resource_id_mask
+def resources_of(desktop, pid):
+    """Every X resource that the connections of the process `pid` hold, by kind, as the X server counts
+    them (the X-Resource extension)."""
+    x = desktop.x
+    expect(x.has_extension("X-Resource"), "the X server has no X-Resource extension")
+    counts = {}
+    for client in x.res_query_clients().clients:
+        ids = x.res_query_client_ids([{"client": client.resource_base, "mask": res.LocalClientPIDMask}]).ids
+        if not any(list(i.value) == [pid] for i in ids):
+            continue
+        for kind in x.res_query_client_resources(client.resource_base).types:
+            name = x.get_atom_name(kind.resource_type)
+            counts[name] = counts.get(name, 0) + kind.count
+    return counts
 
 
-def windows_of(desktop, base):
-    """Every X window the client with this id base holds, mapped or not, anywhere in the tree."""
-    mask = desktop.x.display.info.resource_id_mask
-    count = 0
-    pending = [desktop.root]
-    while pending:
-        window = pending.pop()
-        try:
-            children = window.query_tree().children
-        except Exception:
-            continue  # gone meanwhile
-        for child in children:
-            count += (child.id & ~mask) == base
-            pending.append(child)
-    return count
-
-
-def bare_server(*screens):
-    """An X server with the given screens (WxHxDEPTH each) and nothing on it, as the display name of its
-    first screen; stopped when the generator is closed."""
-    read_fd, write_fd = os.pipe()
-    argv = ["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-noreset"]
+def bare_server(*screens, extra=()):
+    """An X server with the given screens (WxHxDEPTH each), its `extra` options and nothing on it, as the
+    display name of its first screen; stopped when the generator is closed."""
+    argv = ["Xvfb", "-nolisten", "tcp", "-noreset", *extra]
     for i, screen in enumerate(screens):
         argv += ["-screen", str(i), screen]
-    server = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as reader:
-        number = reader.readline().strip()
+    server, number = start_x_server(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        if not number:
-            raise Failure(f"Xvfb {' '.join(screens)} did not start")
         yield f":{number}"
     finally:
         server.kill()
@@ -470,6 +464,205 @@ def odd_scales(program_path, artifacts, rng):
             expect(errors.count("\n") == 1 and named in errors, f"{named}: the program said {errors!r}")
 
 
+def closed_streams(program_path, artifacts, rng):
+    """Started with its standard streams closed, as some launchers start programs, the program runs as
+    with them open: the line it has to say (here: no Japanese font) goes nowhere, and a quit signal still
+    ends it through its shutdown."""
+    conf = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts", "dejavu-only.conf")
+    with Desktop(panel_height=PANEL) as d:
+        for closing in (">&- 2>&-", "<&- >&- 2>&-"):
+            what = f"zumbelo {closing}"
+            process = d.start(["sh", "-c", f'exec "$0" {closing}', program_path], env={"FONTCONFIG_FILE": conf})
+
+            def charm():
+                if process.poll() is not None:
+                    raise Failure(f"{what}: the program ended at its start with {process.returncode}")
+                w = d.window_named("frmHand")
+                return w if w is not None and d.viewable(w) else None
+
+            wait_for(f"{what}: the charm", charm)
+            time.sleep(1)  # the font line is written at the first idle moment
+            expect(process.poll() is None, f"{what}: the program ended by itself with {process.returncode}")
+            process.send_signal(signal.SIGTERM)
+            try:
+                returned = process.wait(timeout=PROMPTLY)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                raise Failure(f"{what}: SIGTERM did not end the program")
+            expect(returned == 0, f"{what}: SIGTERM ended the program with {returned}")
+
+
+# How long the program gives its start before it ends with one line, and what a loaded machine adds.
+START_DEADLINE = 10
+ENDS_AFTER_DEADLINE = START_DEADLINE + PROMPTLY
+
+
+def listening(family, address):
+    """A socket that takes connections and never answers them, as a wrong port or a hung server does."""
+    import socket
+    sock = socket.socket(family, socket.SOCK_STREAM)
+    try:
+        sock.bind(address)
+    except OSError:
+        sock.close()
+        return None
+    sock.listen(8)
+    return sock
+
+
+def silent_display():
+    """A display name whose socket takes the connection and never answers, and the socket: over TCP, and
+    on the abstract local socket an X display's name leads to first."""
+    import socket
+    for number in range(300, 400):
+        sock = listening(socket.AF_INET, ("127.0.0.1", 6000 + number))
+        if sock is not None:
+            yield f"127.0.0.1:{number}", sock
+            break
+    for number in range(300, 400):
+        if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue  # a real server's
+        sock = listening(socket.AF_UNIX, f"\0/tmp/.X11-unix/X{number}")
+        if sock is not None:
+            yield f":{number}", sock
+            break
+
+
+def ends_with_one_line(process, what, timeout, code=1):
+    """The program ends within `timeout` seconds, with `code`; gives the one line it said."""
+    try:
+        returned = process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise Failure(f"{what}: the program did not end")
+    errors = process.stderr.read().decode(errors="replace")
+    expect(returned == code, f"{what}: the program ended with {returned}, not {code}: {errors!r}")
+    expect(errors.count("\n") == 1 and errors.startswith("zumbelo: ") and errors[:-1].isprintable(),
+           f"{what}: the program said {errors!r}")
+    return errors
+
+
+def unusable_displays(program_path, artifacts, rng):
+    """Displays that cannot be used: one that takes the connection and never answers, one with no free
+    client slot, and one with a single free slot, which the program's own connection takes. The program ends in one line with
+    status 1, by itself after its deadline where nothing answers; a quit signal meanwhile ends it without
+    speaking of a shutdown that never began."""
+    with tempfile.TemporaryDirectory(prefix="zumbelo-xdg-") as runtime_dir:
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
+        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
+            env.pop(key, None)
+        for display, sock in silent_display():
+            with sock:
+                what = f"DISPLAY={display}, which never answers"
+                started = time.monotonic()
+                process = subprocess.Popen([program_path], env=dict(env, DISPLAY=display),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                errors = ends_with_one_line(process, what, ENDS_AFTER_DEADLINE)
+                expect(time.monotonic() - started >= START_DEADLINE - 0.5, f"{what}: it ended before its deadline")
+                expect(f"connecting to the X display '{display}' did not end within" in errors,
+                       f"{what}: the program said {errors!r}")
+
+                what = f"SIGTERM while connecting to {display}"
+                process = subprocess.Popen([program_path], env=dict(env, DISPLAY=display),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                time.sleep(1)
+                process.send_signal(signal.SIGTERM)
+                errors = ends_with_one_line(process, what, 5 + PROMPTLY, code=-signal.SIGTERM)
+                expect(errors == f"zumbelo: asked to quit while still connecting to the X display '{display}'; "
+                       "ending at once\n", f"{what}: the program said {errors!r}")
+
+        # Every client slot but one taken: the program's claim on the display takes the last, Qt's own
+        # connection finds none.
+        from Xlib import display as xdisplay
+        servers = bare_server("1024x768x24", extra=("-maxclients", "64"))
+        name = next(servers)
+        held = []
+        try:
+            while True:
+                try:
+                    held.append(xdisplay.Display(name))
+                except Exception:
+                    break
+            expect(held, f"{name}: no client could connect")
+            # None free: the server's reason, quoted on the program's own line.
+            what = f"{name} with no free client slot"
+            process = subprocess.Popen([program_path], env=dict(env, DISPLAY=name), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE)
+            errors = ends_with_one_line(process, what, PROMPTLY * 2)
+            expect(f"cannot open DISPLAY '{name}' (it says 'Maximum number of clients reached')" in errors,
+                   f"{what}: the program said {errors!r}")
+            held.pop().close()
+            time.sleep(0.2)  # the server lets the slot go
+            what = f"{name} with one free client slot"
+            process = subprocess.Popen([program_path], env=dict(env, DISPLAY=name), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE)
+            errors = ends_with_one_line(process, what, PROMPTLY * 2)
+            expect(f"'{name}'" in errors and "no more clients" in errors, f"{what}: the program said {errors!r}")
+        finally:
+            for connection in held:
+                connection.close()
+            servers.close()
+
+
+def looping_inputs(program_path, artifacts, rng):
+    """A font configuration or an X authority file that is a device would be read for good, so the program
+    refuses it at once, in one line with status 1."""
+    with Desktop(panel_height=PANEL) as d:
+        for name in ("FONTCONFIG_FILE", "XAUTHORITY"):
+            refused([program_path], dict(d.env, **{name: "/dev/zero"}), f"{name}=/dev/zero",
+                    f"{name} '/dev/zero' is a character device")
+
+
+def small_address_space(program_path, artifacts, rng):
+    """In an address space too small for Qt's accessibility bridge to start its session-bus thread, the
+    bridge waits for that thread for good: the program ends by itself after its deadline, and its last
+    line says what was running."""
+    with Desktop(panel_height=PANEL) as d:
+        what = "ulimit -v 100000"
+        process = d.start(["prlimit", f"--as={100000 * 1024}", program_path], stderr=subprocess.PIPE)
+        try:
+            returned = process.wait(timeout=ENDS_AFTER_DEADLINE)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise Failure(f"{what}: the program did not end")
+        errors = process.stderr.read().decode(errors="replace")
+        expect(returned == 1, f"{what}: the program ended with {returned}: {errors!r}")
+        last = errors.splitlines()[-1] if errors else ""
+        expect(last == "zumbelo: starting Qt's accessibility bridge (on the session bus) did not end within 10 "
+               "seconds; ending", f"{what}: the program said {errors!r}")
+
+
+def raw_environment(program_path, artifacts, rng):
+    """Environment values that Qt or the session library would repeat raw (an escape sequence that retitles
+    the terminal): the program ignores them, says so in one line with the value escaped, and runs."""
+    title = "\x1b]0;PWN\x07"
+    with tempfile.TemporaryDirectory(prefix="zumbelo-xdg-") as runtime_dir, Desktop(panel_height=PANEL) as d:
+        for name, value in (("QT_STYLE_OVERRIDE", title), ("SESSION_MANAGER", f"local/{title}")):
+            what = f"{name}={value!r}"
+            with subprocess.Popen([program_path], env=dict(d.env, XDG_RUNTIME_DIR=runtime_dir, **{name: value}),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) as process:
+                def charm():
+                    if process.poll() is not None:
+                        raise Failure(f"{what}: the program ended: {process.stderr.read()!r}")
+                    w = d.window_named("frmHand")
+                    return w if w is not None and d.viewable(w) else None
+
+                wait_for(f"{what}: the charm", charm)
+                time.sleep(0.5)
+                process.send_signal(signal.SIGTERM)
+                try:
+                    returned = process.wait(timeout=PROMPTLY)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    raise Failure(f"{what}: the program did not end")
+                errors = process.stderr.read().decode(errors="replace")
+                expect(returned == 0, f"{what}: the program ended with {returned}: {errors!r}")
+                expect(errors.startswith(f"zumbelo: ignoring {name}=") and "\\e]0;PWN\\x07'" in errors
+                       and errors.count("\n") == 1 and errors[:-1].isprintable(),
+                       f"{what}: the program said {errors!r}")
+
+
 SCENARIOS = {
     "quit_signals": quit_signals,
     "x_server_dies": x_server_dies,
@@ -480,6 +673,11 @@ SCENARIOS = {
     "stuck_shutdown": stuck_shutdown,
     "no_fonts": no_fonts,
     "odd_scales": odd_scales,
+    "closed_streams": closed_streams,
+    "unusable_displays": unusable_displays,
+    "looping_inputs": looping_inputs,
+    "small_address_space": small_address_space,
+    "raw_environment": raw_environment,
 }
 
 def commit_seed():

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <csignal>
 
+#include "platform/qt/start_watch.h"
+
 namespace zumbelo::platform::qt {
 namespace {
 
@@ -112,6 +114,22 @@ TEST(QuitSignalsDeathTest, AStuckShutdownEndsByTheSignalItself) {
         std::exit(0);
       },
       testing::KilledBySignal(SIGTERM), "zumbelo: its shutdown did not end in time; ending at once");
+}
+
+// A quit signal while the start is stuck (a display that never answers): no shutdown ever began, so
+// the line names the start's step instead.
+TEST(QuitSignalsDeathTest, AQuitWhileTheStartIsStuckNamesTheStep) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CatchQuitSignals();
+        WatchStart();
+        const StartStep step("connecting to the X display ':9'");
+        std::raise(SIGTERM);
+        for (;;) pause();
+      },
+      testing::KilledBySignal(SIGTERM),
+      "zumbelo: asked to quit while still connecting to the X display ':9'; ending at once\n$");
 }
 
 }  // namespace

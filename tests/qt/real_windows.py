@@ -9,8 +9,10 @@ in ARTIFACT_DIR."""
 
 import os
 import signal
+import struct
 import subprocess
 import sys
+import threading
 import time
 import traceback
 
@@ -18,8 +20,9 @@ from Xlib import X, Xatom, Xutil
 from Xlib.error import XError
 
 import wayland_sessions
+from x_count import XCount
 from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
-                      in_this_build, needs_private_tmp, run_in_private_tmp, wait_for)
+                      in_this_build, needs_private_tmp, run_in_private_tmp, test_displays, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_MANAGER = "openbox"  # the one the scenarios run under; set from the command line
@@ -395,6 +398,36 @@ def slip(program_path, artifacts, panel_edge="bottom"):
         p.ends_with(0)
 
 
+def draw_without_reply_waits(program_path, artifacts):
+    """Through a draw, from the charm's first shake move to the slip at rest, the program never waits for
+    a reply of the X server: each move, map and picture is sent on and the animation goes on at once.
+    The waits are counted inside the program, over the span the benchmark counts them (x_count.py)."""
+    counter = XCount(os.path.dirname(os.path.abspath(program_path)))
+    try:
+        with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+            p = Program(d, program_path, env=counter.env())
+            floor_px = to_pixels(floor_line(d))
+            slip_window = d.window_named("frmDish")
+            home = d.position(p.charm)
+            p.pick_category()
+            wait_for("the charm to shake", lambda: d.position(p.charm) != home, timeout=10, interval=0.001)
+            shaken = time.monotonic()
+
+            def at_rest():
+                return d.viewable(slip_window) and d.position(slip_window)[1] + 112 == floor_px
+
+            wait_for("the slip to rise onto the floor line", at_rest, timeout=30, interval=0.002)
+            rest = time.monotonic()
+            expect(counter.between(0, shaken, XCount.REPLY) > 0,
+                   "the counter saw no reply wait at all, not even the program's start")
+            waits = counter.between(shaken, rest, XCount.REPLY)
+            expect(waits == 0, f"the program waited for {waits} X replies between the first shake move and "
+                   "the slip at rest")
+            p.terminate()
+    finally:
+        counter.remove()
+
+
 def slip_titles(program_path, artifacts):
     """Each of the five categories writes its title inside the title's box, centred, each different from
     the others; the five slips are kept side by side, as they are and three times as large."""
@@ -497,6 +530,18 @@ def window_class(program_path, artifacts):
             for name, wm_class in {**with_menus, **with_dialog, **with_sparks}.items():
                 expect(wm_class == (instance, "Zumbelo"), f"{name} has the class {wm_class}, not {(instance, 'Zumbelo')}")
             p.terminate()
+
+
+def display_range(program_path, artifacts):
+    """With ZUMBELO_TEST_DISPLAYS a test's X servers take numbers of that range alone, each a free one: a
+    second desktop while the first runs takes another, and the program runs on them."""
+    numbers = test_displays()
+    expect(numbers is not None, "run with ZUMBELO_TEST_DISPLAYS=LOW-HIGH")
+    with Desktop(WINDOW_MANAGER) as first, Desktop(None) as second:
+        taken = [int(d.name[1:]) for d in (first, second)]
+        expect(all(n in numbers for n in taken) and taken[0] != taken[1],
+               f"the desktops took {taken}, not two numbers of {numbers.start}-{numbers.stop - 1}")
+        Program(first, program_path).terminate()
 
 
 def platform_choice(program_path, artifacts):
@@ -671,6 +716,85 @@ def few_colours(program_path, artifacts, depth):
         p.terminate()
 
 
+CONFIGURE_WINDOW = 12  # the core request's opcode
+
+
+class RecordedMoves:
+    """The ConfigureWindow requests of every client, with the server's time of each, recorded through
+    the RECORD extension on a connection of its own while the block runs: what the X server was asked,
+    request by request."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.moves = []  # (server time in ms, window, value mask)
+
+    def __enter__(self):
+        from Xlib import display
+        from Xlib.ext import record
+        self.control = display.Display(self.desktop.name)
+        self.reader = display.Display(self.desktop.name)
+        request = (CONFIGURE_WINDOW, CONFIGURE_WINDOW)
+        self.context = self.control.record_create_context(record.FromClientTime, [record.AllClients], [{
+            "core_requests": request, "core_replies": (0, 0), "ext_requests": (0, 0, 0, 0),
+            "ext_replies": (0, 0, 0, 0), "delivered_events": (0, 0), "device_events": (0, 0),
+            "errors": (0, 0), "client_started": False, "client_died": False}])
+        self.control.sync()
+        self.thread = threading.Thread(target=lambda: self.reader.record_enable_context(self.context, self._take))
+        self.thread.start()
+        time.sleep(0.2)
+        return self
+
+    def _take(self, reply):
+        from Xlib.ext import record
+        if reply.category != record.FromClient:
+            return
+        data = bytes(reply.data)
+        order = ">" if reply.client_swapped else "<"
+        while len(data) >= 12:
+            server_time, opcode, length = struct.unpack(order + "IBxH", data[:8])
+            if opcode == CONFIGURE_WINDOW:
+                window, mask = struct.unpack(order + "IH", data[8:14])
+                self.moves.append((server_time, window, mask))
+            data = data[4 + 4 * max(1, length):]
+
+    def __exit__(self, *exc):
+        self.control.record_disable_context(self.context)
+        self.control.sync()
+        self.thread.join(timeout=TIMEOUT)
+        self.control.record_free_context(self.context)
+        self.control.close()
+
+
+def moves_in_one_request(program_path, artifacts):
+    """Through a whole draw each window's move of a frame reaches the X server as one request: no move
+    is sent as its left and then its top, where a compositor could show the window half-way."""
+    xy = 1 | 2  # ConfigureWindow's x and y
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL) as d:
+        p = Program(d, program_path)
+        names = {w.id: d.property(w, "WM_WINDOW_ROLE").decode() for w in d.client_windows()
+                 if d.property(w, "WM_WINDOW_ROLE") is not None}
+        slip_window = d.window_named("frmDish")
+        with RecordedMoves(d) as recorded:
+            p.pick_category()
+            wait_for("the slip on the floor", slip_risen(d, slip_window), timeout=30)
+            wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        moves = [(t, w, m) for (t, w, m) in recorded.moves if w in names and m & xy]
+        by_window = {}
+        for t, w, m in moves:
+            by_window.setdefault(w, []).append((t, m))
+        halves = []
+        for w, sent in by_window.items():
+            for (t0, m0), (t1, m1) in zip(sent, sent[1:]):
+                # A move split in two: requests for the two halves at the same moment.
+                if t1 - t0 <= 1 and not m0 & m1 & xy and (m0 | m1) & xy == xy:
+                    halves.append((names[w], t0, m0, m1))
+        bean_moves = len(by_window.get(d.window_named("Beans(1)").id, []))
+        expect(bean_moves > 20, f"the bean moved {bean_moves} times in a draw")
+        expect(not halves, f"{len(halves)} of the draw's {len(moves)} moves were sent in two requests, "
+                           f"as {halves[:3]}")
+        p.terminate()
+
+
 def compositor(program_path, artifacts):
     """On a Wayland compositor, through its XWayland: the charm stands where it should with nothing else
     left on the screen from the start, a right press reaches it, a draw picked from the menu ends with the
@@ -767,6 +891,59 @@ def two_monitors(program_path, artifacts, scale=1):
         expect(d.position(p.charm) == target, f"after the draw the charm is at {d.position(p.charm)}")
         d.screenshot(os.path.join(artifacts, "second-monitor.png"), crop=(left, top, w, h))
         p.press(1)  # the next press puts the slip away
+        wait_for("the slip to go", lambda: not d.viewable(slip_window))
+        p.terminate()
+
+
+def monitor_goes(program_path, artifacts):
+    """Dragged onto a second monitor, the charm comes back onto the first when that monitor is
+    unplugged and the screen shrinks to the first alone: wholly on it, three of its heights above the
+    floor as at the start, where a press reaches it; the next draw falls and rises there. A charm that
+    stays wholly on a monitor stays where it is."""
+    primary = SCREEN + (0, 0)
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL, monitors=[primary, SECONDARY]) as d:
+        p = Program(d, program_path)
+        w, h, left, top = SECONDARY
+        x, y = d.position(p.charm)
+        target = (left + w // 2 - 16, top + h // 2 - 30)
+        p.drag(target[0] - x, target[1] - y)
+        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
+                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+        xrandr = lambda *args: subprocess.run(["xrandr", *args], env=d.env, check=True, timeout=TIMEOUT,
+                                              stdout=subprocess.DEVNULL)
+        query = subprocess.run(["xrandr", "--query"], env=d.env, capture_output=True, text=True, check=True,
+                               timeout=TIMEOUT).stdout
+        output = next(line.split()[0] for line in query.splitlines() if " connected" in line)
+        xrandr("--delmonitor", "monitor1")
+        xrandr("--output", output, "--mode", f"{SCREEN[0]}x{SCREEN[1]}")
+        floor = sum(d.workarea()[1::2])
+        home = (SCREEN[0] - 33, floor - 3 * 61)
+
+        def back():
+            cx, cy = d.position(p.charm)
+            return 0 <= cx <= SCREEN[0] - 33 and (cx, cy) == (home[0], home[1])
+
+        wait_for(f"the charm back at {home}", back, timeout=5,
+                 state=lambda: f"it is at {d.position(p.charm)} on a {d.root.get_geometry().width} x "
+                               f"{d.root.get_geometry().height} screen")
+        time.sleep(0.3)
+        expect(d.position(p.charm) == home, f"the charm went on to {d.position(p.charm)}")
+        d.screenshot(os.path.join(artifacts, "charm-back.png"))
+        p.pick_category()
+        slip_window = d.window_named("frmDish")
+        wait_for("the slip on the first monitor's floor",
+                 lambda: d.viewable(slip_window) and d.position(slip_window)[1] + 112 == floor, timeout=30,
+                 state=lambda: f"the slip {'shown' if d.viewable(slip_window) else 'hidden'} at "
+                               f"{d.position(slip_window)}")
+        sx, sy = d.position(slip_window)
+        expect(0 <= sx <= SCREEN[0] - 20, f"the slip at {sx} is not on the screen")
+        wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+        expect(d.position(p.charm) == home, f"after the draw the charm is at {d.position(p.charm)}")
+        # A change that leaves the charm wholly on a monitor leaves it where it is.
+        xrandr("--output", output, "--mode", "1280x1024")
+        time.sleep(0.5)
+        expect(d.position(p.charm) == home, f"a change that left it whole moved the charm to {d.position(p.charm)}")
+        p.press(1)
         wait_for("the slip to go", lambda: not d.viewable(slip_window))
         p.terminate()
 
@@ -1096,12 +1273,16 @@ SCENARIOS = {
     "slip": slip,
     "slip_under_a_top_panel": lambda program, artifacts: slip(program, artifacts, panel_edge="top"),
     "slip_titles": slip_titles,
+    "draw_without_reply_waits": draw_without_reply_waits,
     "click_before_the_window_manager_moves": click_before_the_window_manager_moves,
     "second_instance": second_instance,
     "window_class": window_class,
+    "display_range": display_range,
     "platform_choice": platform_choice,
     "no_japanese_font": no_japanese_font,
     "two_monitors": two_monitors,
+    "moves_in_one_request": moves_in_one_request,
+    "monitor_goes": monitor_goes,
     "screen_of_15_bits": lambda program, artifacts: few_colours(program, artifacts, 15),
     "screen_of_16_bits": lambda program, artifacts: few_colours(program, artifacts, 16),
     "two_monitors_of_two_scales": lambda program, artifacts: two_monitors(program, artifacts, scale=2),

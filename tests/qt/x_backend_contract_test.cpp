@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "contract/backend_contract.h"
 #include "platform/qt/qt_platform.h"
@@ -116,9 +117,7 @@ class XDriver final : public BackendDriver {
   // The pointer goes to the middle of `where` and the button goes down and up, as the user's hand does.
   void press(platform::NativeWindow&, const platform::TwipsRect& where, std::int16_t button) override {
     const std::uint8_t xButton = button == 1 ? 1 : button == 2 ? 3 : 2;  // X numbers the middle button 2
-    const double tpp = platform_.twipsPerPixelX();
-    const auto x = static_cast<std::int16_t>((where.left + where.width / 2) / tpp);
-    const auto y = static_cast<std::int16_t>((where.top + where.height / 2) / tpp);
+    const auto [x, y] = middle(where);
     xcb_connection_t* c = x_.get();
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x_.root(), x, y, 0);
     xcb_test_fake_input(c, XCB_BUTTON_PRESS, xButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -158,10 +157,14 @@ class XDriver final : public BackendDriver {
   }
 
  private:
+  // The middle of `where`, in the screen's pixels.
+  std::pair<std::int16_t, std::int16_t> middle(const platform::TwipsRect& where) {
+    const platform::Rect32 r = InPixels(platform_, where);
+    return {static_cast<std::int16_t>((r.left + r.right) / 2),
+            static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+  }
   std::optional<xcb_window_t> windowAt(const platform::TwipsRect& where) {
-    const double tpp = platform_.twipsPerPixelX();
-    const auto x = static_cast<std::int16_t>((where.left + where.width / 2) / tpp);
-    const auto y = static_cast<std::int16_t>((where.top + where.height / 2) / tpp);
+    const auto [x, y] = middle(where);
     const auto at = Take(xcb_translate_coordinates_reply(
         x_.get(), xcb_translate_coordinates(x_.get(), x_.root(), x_.root(), x, y), nullptr));
     if (!at || at->child == XCB_NONE) return std::nullopt;

@@ -33,6 +33,56 @@ class Failure(AssertionError):
     pass
 
 
+# The display numbers the tests' X servers may take, as LOW-HIGH (both included): on a machine shared with
+# other people's servers, a range of the tests' own. Unset, each server takes the lowest free number.
+DISPLAYS_VARIABLE = "ZUMBELO_TEST_DISPLAYS"
+
+
+def test_displays():
+    """The range ZUMBELO_TEST_DISPLAYS gives, or None when it is unset or empty."""
+    value = os.environ.get(DISPLAYS_VARIABLE, "")
+    if not value:
+        return None
+    match = re.fullmatch(r"(\d+)-(\d+)", value)
+    if not match or int(match[1]) > int(match[2]) or int(match[2]) > 59535:
+        raise Failure(f"{DISPLAYS_VARIABLE}={value!r}: want LOW-HIGH, two display numbers, LOW not above HIGH")
+    return range(int(match[1]), int(match[2]) + 1)
+
+
+def start_x_server(argv, **popen_args):
+    """Starts the X server of argv (a server that takes -displayfd, given no display) on a free display:
+    one of ZUMBELO_TEST_DISPLAYS's range where it is set, else the lowest free one, which the server picks
+    itself. Gives the process and its display number once it takes connections. A number of the range
+    that another server holds makes the new one end at once, and the next number is tried; each test
+    starts at a place of its own in the range, so that tests side by side seldom try the same one. While
+    every number of the range is taken (more tests at once than numbers), it waits for one to be free,
+    a minute at most."""
+    numbers = test_displays()
+    if numbers is None:
+        tries = [None]
+    else:
+        first = os.getpid() % len(numbers)
+        tries = [numbers[(first + i) % len(numbers)] for i in range(len(numbers))]
+    deadline = time.monotonic() + in_this_build(60)
+    while True:
+        for number in tries:
+            read_fd, write_fd = os.pipe()
+            full = [argv[0], *([f":{number}"] if number is not None else []), "-displayfd", str(write_fd),
+                    *argv[1:]]
+            process = subprocess.Popen(full, pass_fds=(write_fd,), **popen_args)
+            os.close(write_fd)
+            with os.fdopen(read_fd) as reader:
+                said = reader.readline().strip()
+            if said:
+                return process, said
+            process.wait()
+        if numbers is None or time.monotonic() > deadline:
+            break
+        time.sleep(0.5)
+    where = f"on any display of {DISPLAYS_VARIABLE}={os.environ.get(DISPLAYS_VARIABLE)}" if numbers else ""
+    raise Failure(f"{argv[0]} did not start {where}".rstrip())
+
+
 def fail_before_time_limit(margin=15):
     """Where the test runner gives its time limit (ZUMBELO_TIME_LIMIT, in seconds), makes a test still
     running `margin` seconds before it fail where it stands, naming that place: a call that never returns
@@ -148,23 +198,17 @@ class Desktop:
             raise
 
     def _open(self, window_manager, panel_height, panel_edge, monitors):
-        read_fd, write_fd = os.pipe()
         if monitors:
             width = max(w + x for (w, h, x, y) in monitors)
             height = max(h + y for (w, h, x, y) in monitors)
-            argv = ["Xvnc", "-displayfd", str(write_fd), "-geometry", f"{width}x{height}", "-depth", "24",
+            argv = ["Xvnc", "-geometry", f"{width}x{height}", "-depth", "24",
                     "-SecurityTypes", "None", "-rfbport", "-1", "-nolisten", "tcp"]
         else:
-            argv = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x{self.depth}",
+            argv = ["Xvfb", "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x{self.depth}",
                     "-nolisten", "tcp", "-noreset"]
-        xvfb = subprocess.Popen(argv, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, start_new_session=True)
+        xvfb, number = start_x_server(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                      start_new_session=True)
         self.processes.append(xvfb)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as reader:
-            number = reader.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime_dir)
         self.env.pop("WAYLAND_DISPLAY", None)

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "charm/popup_menu_tree.h"
+
 namespace zumbelo::test {
 
 SimSession::SimSession(const std::vector<std::string>& args) {
-  platform::sim::ParseResult parsed = platform::sim::ParseCommandLine(args);
+  platform::sim::ParseResult parsed = platform::sim::ParseCommandLine(args, MenuCommandNames());
   if (!parsed.commandLine) {
     ADD_FAILURE() << "bad command line: " << parsed.error;
     parsed.commandLine.emplace();

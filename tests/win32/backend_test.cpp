@@ -5,6 +5,7 @@
 // The interface first, then <windows.h>: windows_headers.h must come before any other include.
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "charm/frm_hand.h"
 #include "charm/frm_version.h"
 #include "fortune/categories.h"
+#include "fortune/frm_dish.h"
 #include "platform/win32/win32_platform.h"
 #include "shapes/rgn_data.h"
 #include "shapes/rgn_proc.h"
@@ -126,6 +128,72 @@ TEST_F(RunningProgram, CharmIsCutToItsOutlineAtTheScreensScaleAndStandsTopmost) 
   EXPECT_EQ(r.left, Device(((screenTwips - 495) / 2) / 15.0, dpi));
 }
 
+// What the program's windows hear of the system's move: that it is asked for (with the left button's
+// state then), and that it ends.
+bool gMoveAsked = false;
+bool gMoveAskedWithTheButtonUp = false;
+bool gMoveEnded = false;
+LRESULT CALLBACK NoteMoves(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == WM_SYSCOMMAND && (sent->wParam & 0xFFF0) == SC_MOVE) {
+    gMoveAsked = true;
+    if ((GetKeyState(VK_LBUTTON) & 0x8000) == 0) gMoveAskedWithTheButtonUp = true;
+  }
+  if (code == HC_ACTION && sent->message == WM_EXITSIZEMOVE) gMoveEnded = true;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void LetTheButtonGo() {
+  INPUT up{};
+  up.type = INPUT_MOUSE;
+  up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &up, sizeof(up));
+}
+
+// A move that is still running is ended as a release ends it, from inside the move's own pump.
+void CALLBACK EndMove(HWND, UINT, UINT_PTR, DWORD) {
+  if (!gMoveAsked || gMoveEnded) return;
+  LetTheButtonGo();
+  if (HWND captured = GetCapture()) PostMessageW(captured, WM_LBUTTONUP, 0, 0);
+}
+
+TEST_F(RunningProgram, ALeftPressAsksForTheSystemsMoveOnlyWhileTheButtonIsStillDown) {
+  struct Case {
+    const char* what;
+    bool releasedAtOnce;  // the release is in the queue before the program reads the press
+    bool moves;
+  };
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &NoteMoves, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  for (const Case& c : {Case{"a press held down", false, true},
+                        Case{"a click whose release the pump before the drag reads", true, false}}) {
+    RECT r;
+    GetWindowRect(Charm(), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    std::vector<INPUT> inputs(c.releasedAtOnce ? 2 : 1);
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    if (c.releasedAtOnce) inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    gMoveAsked = gMoveAskedWithTheButtonUp = gMoveEnded = false;
+    const UINT_PTR end = SetTimer(nullptr, 0, 50, &EndMove);
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+    PumpUntil(
+        platform_, [] { return gMoveAsked; }, 1000);
+    PumpUntil(
+        platform_, [] { return gMoveEnded; }, c.moves ? 1000 : 200);
+    KillTimer(nullptr, end);
+    if ((GetKeyState(VK_LBUTTON) & 0x8000) != 0) {  // no move took the release
+      LetTheButtonGo();
+      PumpUntil(
+          platform_, [] { return (GetKeyState(VK_LBUTTON) & 0x8000) == 0; }, 1000);
+    }
+    EXPECT_EQ(gMoveAsked, c.moves) << c.what;
+    EXPECT_FALSE(gMoveAskedWithTheButtonUp)
+        << c.what << ": the move would follow the pointer until the next click";
+  }
+  UnhookWindowsHookEx(hook);
+}
+
 TEST_F(RunningProgram, NoWindowHasATaskbarEntry) {
   const std::vector<HWND> windows = ThreadWindows();
   int ours = 0;
@@ -146,6 +214,9 @@ TEST_F(RunningProgram, NoWindowHasATaskbarEntry) {
 // What the menu showed, read from inside its own loop.
 std::vector<std::wstring> gMenuCaptions;
 std::vector<std::wstring> gSubmenuCaptions;
+
+RECT gMenuRect{};
+int gMenuHilite = -1;
 
 std::vector<std::wstring> Captions(HMENU menu) {
   std::vector<std::wstring> captions;
@@ -172,6 +243,11 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     if (menu == nullptr) continue;
     gMenuCaptions = Captions(menu);
     if (HMENU sub = GetSubMenu(menu, 0)) gSubmenuCaptions = Captions(sub);
+    GetWindowRect(hwnd, &gMenuRect);
+    // The item the keyboard is on, if any.
+    gMenuHilite = -1;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+      if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) gMenuHilite = i;
     KillTimer(nullptr, timer);
     EndMenu();
     return;
@@ -183,6 +259,91 @@ std::wstring Wide(std::string_view utf8) {
   out.resize(static_cast<std::size_t>(MultiByteToWideChar(
       CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), static_cast<int>(out.size()))));
   return out;
+}
+
+// The window's accessible object, as a screen reader asks the window for it.
+struct Accessible {
+  explicit Accessible(HWND hwnd) {
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))))
+      object = nullptr;
+  }
+  ~Accessible() {
+    if (object != nullptr) object->Release();
+  }
+  Accessible(const Accessible&) = delete;
+  Accessible& operator=(const Accessible&) = delete;
+  static VARIANT Self() {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+  }
+  template <typename Get>
+  std::wstring Text(Get get) const {
+    BSTR text = nullptr;
+    if ((object->*get)(Self(), &text) != S_OK || text == nullptr) return {};
+    std::wstring out(text, SysStringLen(text));
+    SysFreeString(text);
+    return out;
+  }
+  long Role() const {
+    VARIANT role;
+    VariantInit(&role);
+    return object->get_accRole(Self(), &role) == S_OK && role.vt == VT_I4 ? role.lVal : -1;
+  }
+  IAccessible* object = nullptr;
+};
+
+std::wstring WindowText(HWND hwnd) {
+  wchar_t text[128] = {};
+  GetWindowTextW(hwnd, text, 128);
+  return text;
+}
+
+TEST_F(RunningProgram, TheCharmIsAPushButtonWhosePressOpensTheMenuBesideItForTheKeyboard) {
+  const Accessible charm(Charm());
+  ASSERT_NE(charm.object, nullptr);
+  EXPECT_EQ(charm.Text(&IAccessible::get_accName), L"Zumbelo");
+  EXPECT_EQ(charm.Text(&IAccessible::get_accDescription), L"何を占うの？");
+  EXPECT_EQ(charm.Role(), ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(charm.Text(&IAccessible::get_accDefaultAction), L"Press");
+  gMenuCaptions.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadOpenMenu);
+  ASSERT_EQ(charm.object->accDoDefaultAction(Accessible::Self()), S_OK);
+  ASSERT_TRUE(PumpUntil(platform_, [] { return !gMenuCaptions.empty(); }));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(gMenuCaptions.front(), L"何を占うの？");
+  RECT r;
+  GetWindowRect(Charm(), &r);
+  EXPECT_NEAR(gMenuRect.left, r.right, 2) << "the menu opens right of the charm";
+  EXPECT_EQ(gMenuHilite, 0) << "the keyboard is on the first item";
+}
+
+TEST_F(RunningProgram, ALaterStartsRequestOpensTheMenu) {
+  gMenuCaptions.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadOpenMenu);
+  ASSERT_TRUE(Win32Platform::AskRunningForMenu());
+  ASSERT_TRUE(PumpUntil(platform_, [] { return !gMenuCaptions.empty(); }));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(gMenuCaptions.front(), L"何を占うの？");
+}
+
+TEST_F(RunningProgram, TheSlipSaysItsFortuneWhileItShowsAndNothingOnceHidden) {
+  const HWND slip = reinterpret_cast<HWND>(program_.scene().frmDish().hWnd());
+  const Accessible object(slip);
+  ASSERT_NE(object.object, nullptr);
+  EXPECT_EQ(object.Role(), ROLE_SYSTEM_ALERT);
+  EXPECT_EQ(object.Text(&IAccessible::get_accName), L"") << "hidden, it says nothing";
+  program_.scene().frmDish().Show();
+  ASSERT_TRUE(PumpUntil(platform_, [&] { return IsWindowVisible(slip) != FALSE; }));
+  program_.scene().frmDish().Announce("仕事運 前途多難");
+  EXPECT_EQ(object.Text(&IAccessible::get_accName), L"仕事運 前途多難");
+  EXPECT_EQ(WindowText(slip), L"仕事運 前途多難");
+  program_.scene().frmDish().Hide();
+  EXPECT_EQ(object.Text(&IAccessible::get_accName), L"");
+  EXPECT_EQ(WindowText(slip), L"");
 }
 
 TEST_F(RunningProgram, ARightPressOpensTheMenuWithTheCaptionsInOrder) {
@@ -206,10 +367,18 @@ void CALLBACK PressEnter(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageW(focus, WM_KEYUP, VK_RETURN, 0);
 }
 
+void CALLBACK PressEscape(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return;  // not up yet
+  KillTimer(nullptr, timer);
+  PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0);
+}
+
 // Nothing else would end the dialog: the test fails rather than waiting for ever.
 void CALLBACK GiveUp(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  ADD_FAILURE() << "Enter did not close the version dialog";
+  ADD_FAILURE() << "the key did not close the version dialog";
   for (HWND hwnd : ThreadWindows())
     if (IsWindowVisible(hwnd) && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
       PostMessageW(hwnd, WM_CLOSE, 0, 0);
@@ -234,6 +403,16 @@ TEST_F(RunningProgram, TheVersionDialogIsModalAndEnterPressesItsDefaultButton) {
   EXPECT_TRUE(gCharmDisabled);
   EXPECT_TRUE(IsWindowEnabled(Charm()));
   EXPECT_FALSE(program_.scene().frm_Version().IsLoaded());
+}
+
+TEST_F(RunningProgram, EscapeClosesTheVersionDialogAsOkDoes) {
+  const UINT_PTR escape = SetTimer(nullptr, 0, 300, &PressEscape);
+  const UINT_PTR giveUp = SetTimer(nullptr, 0, 10000, &GiveUp);
+  program_.scene().frm_Version().ShowModal();
+  KillTimer(nullptr, escape);
+  KillTimer(nullptr, giveUp);
+  EXPECT_FALSE(program_.scene().frm_Version().IsLoaded());
+  EXPECT_TRUE(IsWindowEnabled(Charm()));
 }
 
 // The message box of this process, as the user reads it: "caption | text". Presses its OK button once

@@ -240,8 +240,9 @@ OutlineFaults SettledFaults(HWND hwnd, COLORREF background) {
 
 class Zumbelo {
  public:
-  Zumbelo() {
-    std::wstring command = L"\"" + ExeDirectory() + L"zumbelo.exe\"";
+  // `arguments`: what follows the program's name on its command line.
+  explicit Zumbelo(const std::wstring& arguments = L"") {
+    std::wstring command = L"\"" + ExeDirectory() + L"zumbelo.exe\"" + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     started_ = Clock::now();
@@ -409,6 +410,69 @@ class EndToEnd : public ::testing::Test {
   COLORREF backgroundBefore_ = GetSysColor(COLOR_WINDOW);
 };
 
+// What Explorer reads of the exe without starting it: its icon at every size it shows, the large one
+// for its large views and high scales, and who made it.
+TEST(ExeFile, CarriesItsIconAtEverySizeExplorerShowsAndWhoMadeIt) {
+  const std::wstring exe = ExeDirectory() + L"zumbelo.exe";
+  HMODULE file =
+      LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(file, nullptr);
+  HRSRC group = FindResourceW(file, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+  ASSERT_NE(group, nullptr);
+  const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(file, group)));
+  ASSERT_NE(directory, nullptr);
+  // GRPICONDIR: reserved, type, count; then 14 bytes an image, its width first (0 for 256).
+  const int count = directory[4] | directory[5] << 8;
+  std::vector<int> sizes;
+  for (int i = 0; i < count; ++i) sizes.push_back(directory[6 + 14 * i] == 0 ? 256 : directory[6 + 14 * i]);
+  EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
+  // The large image loads as a 256 px icon, its corner see-through and its middle not.
+  const int id = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(directory), TRUE, 256, 256, LR_DEFAULTCOLOR);
+  HRSRC image = FindResourceW(file, MAKEINTRESOURCEW(id), RT_ICON);
+  ASSERT_NE(image, nullptr);
+  HICON icon =
+      CreateIconFromResourceEx(static_cast<BYTE*>(LockResource(LoadResource(file, image))),
+                               SizeofResource(file, image), TRUE, 0x00030000, 256, 256, LR_DEFAULTCOLOR);
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  BITMAP colour{};
+  GetObjectW(info.hbmColor, sizeof(colour), &colour);
+  EXPECT_EQ(colour.bmWidth, 256);
+  EXPECT_EQ(colour.bmHeight, 256);
+  std::vector<std::uint32_t> pixels(256 * 256);
+  BITMAPINFO format{};
+  format.bmiHeader = {sizeof(BITMAPINFOHEADER), 256, -256, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC screen = GetDC(nullptr);
+  ASSERT_EQ(GetDIBits(screen, info.hbmColor, 0, 256, pixels.data(), &format, DIB_RGB_COLORS), 256);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(pixels[0] >> 24, 0u) << "the corner";
+  EXPECT_EQ(pixels[128 * 256 + 128] >> 24, 0xFFu) << "the middle";
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(icon);
+  FreeLibrary(file);
+
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> version(size);
+  ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, version.data()));
+  const auto text = [&](const wchar_t* name) {
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(version.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) ||
+        value == nullptr)
+      return std::wstring();
+    return std::wstring(value);
+  };
+  EXPECT_EQ(text(L"CompanyName"), L"The Zumbelo authors");
+  EXPECT_NE(text(L"LegalCopyright").find(L"The Zumbelo authors"), std::wstring::npos) << "LegalCopyright";
+  EXPECT_NE(text(L"LegalCopyright").find(L"MIT"), std::wstring::npos) << "LegalCopyright";
+  EXPECT_EQ(text(L"ProductName"), L"Zumbelo");
+}
+
 TEST_F(EndToEnd, ADrawRunsToTheRisenSlipAndTheMenusExitPutsTheSettingBack) {
   StartWith(0);
   Zumbelo z;
@@ -567,6 +631,41 @@ TEST_F(EndToEnd, ASecondCopyLeavesTheFirstAloneAndEndsAtOnce) {
   Screenshot("second-1-first-alone");
   PostMessageW(first.charm(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(first.exitsWithin(10000));
+  EXPECT_EQ(SessionDragSetting(), 0);
+}
+
+// `zumbelo.exe --menu` opens the menu of the one running, beside its charm, and ends at once; with
+// none running, the one it starts opens its menu.
+TEST_F(EndToEnd, TheMenuOptionOpensTheRunningOnesMenuOrStartsOneWithIt) {
+  StartWith(0);
+  {
+    Zumbelo first;
+    HWND charm = first.waitForCharm();
+    ASSERT_NE(charm, nullptr);
+    Zumbelo asking(L" --menu");
+    ASSERT_TRUE(asking.exitsWithin(10000));
+    EXPECT_EQ(asking.exitCode(), 0u);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (menu = first.menu()) != nullptr; }, 5000)) << Describe(first.pid());
+    RECT m, c;
+    GetWindowRect(menu, &m);
+    GetWindowRect(charm, &c);
+    EXPECT_NEAR(m.left, c.right, 2) << "the menu opens beside the charm";
+    Screenshot("menu-option-1-running");
+    Key(menu, VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return first.menu() == nullptr; }, 5000));
+    EXPECT_TRUE(first.running());
+    PostMessageW(first.charm(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(first.exitsWithin(10000));
+  }
+  Zumbelo alone(L" --menu");
+  ASSERT_NE(alone.waitForCharm(), nullptr);
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (menu = alone.menu()) != nullptr; }, 5000)) << Describe(alone.pid());
+  Key(menu, VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return alone.menu() == nullptr; }, 5000));
+  PostMessageW(alone.charm(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(alone.exitsWithin(10000));
   EXPECT_EQ(SessionDragSetting(), 0);
 }
 

@@ -1,6 +1,7 @@
-// make-icon: writes the program icon as a Windows .ico file at 16, 32 and 48 pixels, from the pixel art
-// the program draws its version dialog's icon with, scaled as every backend scales it. It runs on the
-// build machine, so it knows nothing of Windows: the file format is written out byte by byte.
+// make-icon: writes the program icon as a Windows .ico file at 16, 32 and 48 pixels and at the 256 that
+// Explorer's large views and high scales show, from the pixel art the program draws its version dialog's
+// icon with, scaled as every backend scales it. It runs on the build machine, so it knows nothing of
+// Windows: the file format is written out byte by byte.
 //   make-icon OUTPUT.ico
 #include <cstdint>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/icon_image.h"
+#include "platform/win32/icon/png_file.h"
 #include "shapes/pictures/pictures.h"
 
 namespace {
@@ -61,9 +63,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Picture& art = zumbelo::ProgramIcon();
+  // The small images as bitmaps, which every Windows reads; the large one PNG-compressed, as Windows
+  // keeps its own (a bitmap of it would be 260 KB).
+  std::vector<int> sizes(zumbelo::platform::kIconSizes.begin(), zumbelo::platform::kIconSizes.end());
   std::vector<std::vector<std::uint8_t>> images;
-  for (const int size : zumbelo::platform::kIconSizes)
-    images.push_back(IconImage(zumbelo::platform::ScaledIcon(art, size)));
+  for (const int size : sizes) images.push_back(IconImage(zumbelo::platform::ScaledIcon(art, size)));
+  constexpr int kLarge = 256;
+  sizes.push_back(kLarge);
+  images.push_back(zumbelo::icon::PngFile(zumbelo::platform::ScaledIcon(art, kLarge)));
 
   std::vector<std::uint8_t> file;
   Put16(file, 0);
@@ -71,7 +78,7 @@ int main(int argc, char** argv) {
   Put16(file, static_cast<std::uint32_t>(images.size()));
   std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
   for (std::size_t i = 0; i < images.size(); ++i) {
-    const auto size = static_cast<std::uint8_t>(zumbelo::platform::kIconSizes[i]);
+    const auto size = static_cast<std::uint8_t>(sizes[i] % 256);  // 256 is written as 0
     file.push_back(size);
     file.push_back(size);
     file.push_back(0);  // no palette
