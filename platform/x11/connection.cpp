@@ -152,12 +152,13 @@ DesktopFacts Connection::readDesktop() {
   }
   const Reply<xcb_get_selection_owner_reply_t> owner(
       xcb_get_selection_owner_reply(connection_, ownerCookie, nullptr));
-  // The root's changes of _NET_SUPPORTED are followed, in whatever else this client hears of the root.
-  if (const Reply<xcb_get_window_attributes_reply_t> attributes(
-          xcb_get_window_attributes_reply(connection_, rootCookie, nullptr));
-      attributes && (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
-    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+  // The root's changes of _NET_SUPPORTED are followed, in whatever else this client (Qt) hears of it.
+  const Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(connection_, rootCookie, nullptr));
+  rootMask_ = attributes ? attributes->your_event_mask : 0;
+  if ((rootMask_ & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
+    rootMask_ |= XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootMask_);
   }
 
   DesktopFacts facts;
@@ -193,12 +194,10 @@ void Connection::writeWindowState(WindowId window, bool above) const {
 bool Connection::listenToRoot() {
   if (!active()) return false;
   if (rootChildrenOurs_) return *rootChildrenOurs_;
-  const Reply<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, root_), nullptr));
-  const std::uint32_t qts = attributes ? attributes->your_event_mask : 0;
-  rootChildrenOurs_ = (qts & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
-  const std::uint32_t mask = qts | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+  // Qt's mask as read at the start.
+  rootChildrenOurs_ = (rootMask_ & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
+  rootMask_ |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootMask_);
   return *rootChildrenOurs_;
 }
 

@@ -151,7 +151,7 @@ class Connection {
   const std::string& i3SocketPath() const { return i3Socket_; }
   // From here on the root window's children coming, going and moving, and its property changes, reach
   // the connection too. True when Qt had not asked for the children's notices: then they are the
-  // program's alone. Asks once; later calls answer the same.
+  // program's alone. Later calls answer the same.
   bool listenToRoot();
 
   void flush() const;
@@ -170,6 +170,7 @@ class Connection {
   bool managerPresent_ = false;
   std::string i3Socket_;
   std::optional<bool> rootChildrenOurs_;
+  std::uint32_t rootMask_ = 0;  // what this client hears of the root window
   DesktopBehaviour behaviour_;
   std::optional<PixelFormat> rootFormat_;
   std::optional<PixelFormat> argbFormat_;
