@@ -131,10 +131,20 @@ class Program:
         d = self.desktop
         menu = self.open_menu()[0]
         mx, my = d.position(menu)
-        d.xdotool("mousemove", mx + 30, my + 12)
+        self.glide(mx + 30, my + 12)
         both = wait_for("the submenu", lambda: len(d.popups()) == 2 and d.popups())
         sx, sy = next(d.position(w) for w in both if d.position(w) != (mx, my))
-        d.xdotool("mousemove", sx + 30, sy + 12, "click", 1)
+        self.glide(sx + 30, sy + 12)
+        d.xdotool("click", 1)
+
+    def glide(self, x, y, steps=8):
+        """Moves the pointer to (x, y) in steps, as a hand does: a menu opens a submenu only for a pointer
+        that moves over it, not for one that lands there in a single jump."""
+        d = self.desktop
+        d.xdotool("mousemove", x - steps, y)
+        for i in range(1, steps + 1):
+            time.sleep(0.03)
+            d.xdotool("mousemove", x - steps + i, y)
 
     def open_menu(self, count=1):
         # A press in the last moments of a draw (its slip already at rest) is ignored, as a hand's would
