@@ -10,7 +10,8 @@ dir=${1:-build}
 shift $(($# > 0 ? 1 : 0))
 
 scripts/install-deps.sh build desktop packaging
-scripts/build.sh "$dir" -DBUILD_TESTING=OFF "$@"
+# As for a user's build: a packager's newer compiler must not fail it on a new warning.
+scripts/build.sh "$dir" -DBUILD_TESTING=OFF -DZUMBELO_WERROR=OFF "$@"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 

@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build desktop private-x
-scripts/build.sh build -DBUILD_TESTING=OFF
+# Warnings stay warnings here: a newer compiler than ours must not fail a user's build on a new one.
+scripts/build.sh build -DBUILD_TESTING=OFF -DZUMBELO_WERROR=OFF
 program=build/bin/zumbelo
 
 if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then

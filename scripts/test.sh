@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
-# The test command: installs what is needed, then runs every stage in scripts/stages/ at once, each in
-# its own build tree, and reports them one after another. Fails when any stage fails.
+# The test command: installs what is needed, then runs every stage in scripts/stages/ (or only the stages
+# named) at once, each in its own build tree, and reports them one after another. Fails when any stage
+# fails.
+#   test.sh [STAGE ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+stages=()
+if [[ $# -eq 0 ]]; then
+  stages=(scripts/stages/*.sh)
+else
+  for name in "$@"; do
+    [[ -f scripts/stages/$name.sh ]] || { echo "test.sh: no stage $name" >&2; exit 2; }
+    stages+=("scripts/stages/$name.sh")
+  done
+fi
+
 logs=build-logs
 rm -rf "$logs"
 mkdir -p "$logs"
-stages=(scripts/stages/*.sh)
 # The stages share the machine: each builds and tests with its share of the cores, so that the
-# compilers of all of them together stay within memory and the real-window tests keep their timing.
+# compilers of all of them together stay within memory and the real-window tests keep their timing. A
+# stage that runs stages of its own (the test command on another release) names them in a line
+# `stages=(NAME ...)`, and counts as that many; it hands them the same share. Shares given from outside
+# are kept.
+at_once=0
+for stage in "${stages[@]}"; do
+  inner=$(sed -n 's/^stages=(\(.*\))$/\1/p' "$stage" | wc -w)
+  at_once=$((at_once + (inner > 0 ? inner : 1)))
+done
+share() { local n=$((($1 + at_once - 1) / at_once)); echo $((n < 2 ? 2 : n)); }
 cores=$(nproc)
-share() { local n=$((($1 + ${#stages[@]} - 1) / ${#stages[@]})); echo $((n < 2 ? 2 : n)); }
 export ZUMBELO_BUILD_JOBS=${ZUMBELO_BUILD_JOBS:-$(share $((2 * cores)))}
 export ZUMBELO_TEST_JOBS=${ZUMBELO_TEST_JOBS:-$(share "$cores")}
 
@@ -20,7 +39,13 @@ names=()
 pids=()
 for stage in "${stages[@]}"; do
   name=$(basename "$stage" .sh)
-  bash "$stage" >"$logs/$name.log" 2>&1 &
+  (
+    started=$SECONDS
+    status=0
+    bash "$stage" >"$logs/$name.log" 2>&1 || status=$?
+    echo $((SECONDS - started)) >"$logs/$name.seconds"
+    exit "$status"
+  ) &
   names+=("$name")
   pids+=($!)
 done
@@ -34,6 +59,7 @@ done
 
 echo
 for name in "${names[@]}"; do
-  if [[ " ${failed[*]} " == *" $name "* ]]; then echo "stage $name: FAILED"; else echo "stage $name: passed"; fi
+  took="($(cat "$logs/$name.seconds") s)"
+  if [[ " ${failed[*]} " == *" $name "* ]]; then echo "stage $name: FAILED $took"; else echo "stage $name: passed $took"; fi
 done
 [[ ${#failed[@]} -eq 0 ]]

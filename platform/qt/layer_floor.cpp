@@ -2,8 +2,6 @@
 
 #include <LayerShellQt/window.h>
 
-#include "platform/qt/units.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/qt/units.h"
 
 namespace zumbelo::platform::qt {
 
@@ -94,14 +94,16 @@ class LayerShellFloor final : public LayerFloor {
 
  private:
   bool answered() const {
-    return std::all_of(probes_.begin(), probes_.end(), [](const auto& probe) { return probe->area().has_value(); });
+    return std::all_of(probes_.begin(), probes_.end(),
+                       [](const auto& probe) { return probe->area().has_value(); });
   }
   // One probe for each output.
   void follow() {
     const QList<QScreen*> outputs = QGuiApplication::screens();
     std::erase_if(probes_, [&](const auto& probe) { return !outputs.contains(probe->output()); });
     for (QScreen* output : outputs) {
-      if (std::none_of(probes_.begin(), probes_.end(), [&](const auto& probe) { return probe->output() == output; }))
+      if (std::none_of(probes_.begin(), probes_.end(),
+                       [&](const auto& probe) { return probe->output() == output; }))
         probes_.push_back(std::make_unique<Probe>(output));
     }
   }

@@ -1,8 +1,8 @@
 // Whether the session's compositor offers layer-shell: its globals, read once over a connection of our
 // own before Qt makes its own.
-#include <QtGlobal>
 #include <wayland-client.h>
 
+#include <QtGlobal>
 #include <cstring>
 #include <memory>
 
@@ -36,7 +36,8 @@ struct DestroyRegistry {
 bool CompositorOffersLayerShell() {
   // Without WAYLAND_DISPLAY (an X session) nothing is asked: the default socket may be another session's.
   // A socket handed over (WAYLAND_SOCKET) can be connected once only, and it is Qt's.
-  if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) return false;
+  if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+    return false;
   const std::unique_ptr<wl_display, CloseDisplay> display(wl_display_connect(nullptr));
   if (!display) return false;
   const std::unique_ptr<wl_registry, DestroyRegistry> registry(wl_display_get_registry(display.get()));

@@ -75,7 +75,8 @@ class Surface final : public QRasterWindow {
   void mousePressEvent(QMouseEvent* event) override {
     pointer_ = pointerAt(event->position());
     if (event->button() == Qt::LeftButton) leftDown_ = true;
-    if (const int button = XButton(event->button()); button != 0 && input_.pressed) input_.pressed(button, pointer_);
+    if (const int button = XButton(event->button()); button != 0 && input_.pressed)
+      input_.pressed(button, pointer_);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     pointer_ = pointerAt(event->position());

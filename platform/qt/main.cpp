@@ -2,7 +2,9 @@
 // passes a few of Qt's own options (-display, -style ...) on to Qt.
 #include <QApplication>
 #include <QStyleFactory>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -56,12 +58,19 @@ int RunOnWayland(int argc, char** argv, const zumbelo::platform::qt::CommandLine
   return platform.run(program);
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, const zumbelo::platform::qt::ClosedStreams& closed) {
   namespace qt = zumbelo::platform::qt;
   qt::CatchQuitSignals();  // a quit signal from here on goes through the shutdown
   const auto outcome = qt::ReadCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)),
                                            ZUMBELO_VERSION, InstalledStyles(), std::cout, std::cerr);
-  if (outcome.exitStatus) return zumbelo::platform::StatusAfterOutput("zumbelo", *outcome.exitStatus);
+  if (outcome.exitStatus) {
+    // The help or the version went to /dev/null in place of a closed stdout: not written all the same.
+    if (*outcome.exitStatus == 0 && closed.output) {
+      std::cerr << "zumbelo: write error: " << std::strerror(EBADF) << '\n';
+      return 1;
+    }
+    return zumbelo::platform::StatusAfterOutput("zumbelo", *outcome.exitStatus);
+  }
   const qt::StartEnvironment environment = qt::CheckStartEnvironment();
   if (environment.refusal) {
     std::cerr << "zumbelo: " << *environment.refusal << '\n';
@@ -102,13 +111,14 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // First of all: a descriptor opened from here on must not take the number of a closed standard stream.
-  if (!zumbelo::platform::qt::OpenClosedStandardStreams()) return 1;
+  const auto closed = zumbelo::platform::qt::OpenClosedStandardStreams();
+  if (!closed) return 1;
   if (const auto tooFew = zumbelo::platform::qt::EnsureDescriptors()) {
     std::cerr << "zumbelo: " << *tooFew << '\n';
     return 1;
   }
   try {
-    return Run(argc, argv);
+    return Run(argc, argv, *closed);
   } catch (const std::exception& failure) {
     std::cerr << "zumbelo: " << failure.what() << '\n';
     return 1;

@@ -31,7 +31,8 @@ int OptionValue(int argc, char** argv, std::string_view name) {
 
 // Where the request came from, as the note names it.
 std::string Asked(int argc, char** argv) {
-  if (const int value = OptionValue(argc, argv, "platform"); value != 0) return "-platform " + Echoed(argv[value]);
+  if (const int value = OptionValue(argc, argv, "platform"); value != 0)
+    return "-platform " + Echoed(argv[value]);
   return "QT_QPA_PLATFORM=" + Echoed(qgetenv("QT_QPA_PLATFORM").toStdString());
 }
 
@@ -39,20 +40,23 @@ std::string Asked(int argc, char** argv) {
 
 PlatformDecision DecidePlatform(const SessionOffer& offer) {
   const bool wayland = offer.builtWithLayerShell && offer.waylandLayerShell;
-  if (!offer.asked || offer.asked->empty()) return {wayland ? DisplayServer::Wayland : DisplayServer::X11, {}};
+  if (!offer.asked || offer.asked->empty())
+    return {wayland ? DisplayServer::Wayland : DisplayServer::X11, {}};
   const std::string& asked = *offer.asked;
   if (Names(asked, kX11)) return {DisplayServer::X11, {}};
   if (Names(asked, kWayland)) {
     if (wayland) return {DisplayServer::Wayland, {}};
-    return {DisplayServer::X11,
-            offer.builtWithLayerShell
-                ? "running on X11 (XWayland on a Wayland session): the Wayland compositor offers no layer-shell, "
-                  "which it needs to place and shape its own windows"
-                : "running on X11 (XWayland on a Wayland session): this build has no layer-shell support "
-                  "(LayerShellQt)"};
+    return {
+        DisplayServer::X11,
+        offer.builtWithLayerShell
+            ? "running on X11 (XWayland on a Wayland session): the Wayland compositor offers no layer-shell, "
+              "which it needs to place and shape its own windows"
+            : "running on X11 (XWayland on a Wayland session): this build has no layer-shell support "
+              "(LayerShellQt)"};
   }
   // A list of plugins to try ("wayland;xcb") leaves the choice to the program.
-  if (asked.find(';') != std::string::npos) return {wayland ? DisplayServer::Wayland : DisplayServer::X11, {}};
+  if (asked.find(';') != std::string::npos)
+    return {wayland ? DisplayServer::Wayland : DisplayServer::X11, {}};
   return {wayland ? DisplayServer::Wayland : DisplayServer::X11,
           wayland ? "running as a Wayland client instead, since it places and shapes its own windows"
                   : "running on X11 (XWayland on a Wayland session) instead, since it places and shapes its "
@@ -73,14 +77,16 @@ DisplayServer ChoosePlatform(int argc, char** argv) {
   const bool forcedX11 = offer.asked && Names(*offer.asked, kX11);
   offer.waylandLayerShell = offer.builtWithLayerShell && !forcedX11 && CompositorOffersLayerShell();
   const PlatformDecision decision = DecidePlatform(offer);
-  if (decision.note) std::fprintf(stderr, "zumbelo: %s (%s)\n", decision.note->c_str(), Asked(argc, argv).c_str());
+  if (decision.note)
+    std::fprintf(stderr, "zumbelo: %s (%s)\n", decision.note->c_str(), Asked(argc, argv).c_str());
   char* plugin = decision.server == DisplayServer::Wayland ? kWayland : kX11;
   if (value != 0) argv[value] = plugin;
   qputenv("QT_QPA_PLATFORM", plugin);
   if (decision.server == DisplayServer::X11) {
     // With more than one monitor Qt leaves panels out of each monitor's free area unless it may read the
     // window manager's work area.
-    if (qEnvironmentVariableIsEmpty("QT_RELY_ON_NET_WORKAREA_ATOM")) qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
+    if (qEnvironmentVariableIsEmpty("QT_RELY_ON_NET_WORKAREA_ATOM"))
+      qputenv("QT_RELY_ON_NET_WORKAREA_ATOM", "1");
   }
   return decision.server;
 }

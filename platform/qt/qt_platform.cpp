@@ -49,17 +49,24 @@ std::string SessionSocket(const x11::Connection& x11) {
 
 }  // namespace
 
-QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon, DisplayServer server)
+QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon,
+                       DisplayServer server)
     : wayland_(server == DisplayServer::Wayland),
       x11_(wayland_ ? nullptr : QtsConnection(), screenNumber),
       router_(x11_),
       docks_(x11_),
-      eventFilter_(x11_, router_, docks_),
+      stack_(x11_, [this] { raiseTopmost(); }),
+      eventFilter_(x11_,
+                   [this](const void* event) {
+                     stack_.observe(event);
+                     return docks_.observe(event) || router_.dispatch(event);
+                   }),
       icon_(icon != nullptr ? x11::IconProperty(*icon) : std::vector<std::uint32_t>{}),
       windowInstance_(std::move(windowInstance)),
       accessibleScene_(std::make_unique<AccessibleScene>()) {
   // Qt's own windows (the message box) carry it too.
   if (icon != nullptr) QGuiApplication::setWindowIcon(WindowIcon(*icon));
+  if (x11_.behaviour().placeWindowsOurselves) stack_.start();
   // Where X is told no work area, the session or the docks say what panels leave free.
   if (x11_.behaviour().freeAreaFromSession && x11_.active()) {
     docks_.start();
@@ -175,6 +182,36 @@ QScreen* QtPlatform::sceneScreen() const {
     if (monitor->geometry() == geometry) return monitor;
   }
   return QGuiApplication::primaryScreen();
+}
+
+void QtPlatform::judgeManagerSoon(QtWindow& window) {
+  if (judgePending_ || managerSettled_) return;
+  judgePending_ = true;
+  // A manager takes a window in with several requests: asked once they are all heard.
+  QMetaObject::invokeMethod(
+      qApp,
+      [this, alive = window.lifetime(), &window] {
+        judgePending_ = false;
+        const auto owner = alive.lock();
+        if (owner && *owner && window.managed()) judgeManager(window);
+      },
+      Qt::QueuedConnection);
+}
+
+void QtPlatform::judgeManager(QtWindow& window) {
+  const auto facts = x11_.whatTheManagerDid(window.xWindow().id(), true);
+  if (!facts || x11::KeptAsAsked(*facts)) return;
+  x11_.placeWindowsOurselves();
+  stack_.start();
+  for (const auto& [handle, each] : windows_)
+    if (!each->isDialog() && each->managed()) each->leaveManager();
+}
+
+void QtPlatform::raiseTopmost() {
+  for (const auto& [handle, window] : windows_)
+    if (!window->isDialog() && !window->isLayer() && window->topmost() && !window->managed() &&
+        window->isVisible())
+      window->xWindow().raise();
 }
 
 void QtPlatform::sendPictureLater(QtWindow& window) {

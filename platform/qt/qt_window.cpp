@@ -164,7 +164,8 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
                                 {.pressed = [this](int button, QPoint at) { pressed(button, at); }});
     } else {
       const ScreenMetrics screen = platform_.screen();
-      x_.emplace(platform_.x11(), OptionsFor(props, platform_),
+      options_ = OptionsFor(props, platform_);
+      x_.emplace(platform_.x11(), options_,
                  ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
       if (platform_.x11().active()) platform_.router().listen(x_->id(), *this);
     }
@@ -569,6 +570,7 @@ void QtWindow::onButtonPress(int button, x11::Point root) {
 
 void QtWindow::pressed(int button, QPoint at) {
   const std::int16_t code = ButtonCode(button);
+  platform_.managerSettled();
   // A modal dialog takes all input, as it does Qt's own windows'.
   if (code == 0 || QApplication::activeModalWidget() != nullptr) return;
   if (code == mouse::kLeft) platform_.leftPressedAt(at);
@@ -580,6 +582,30 @@ void QtWindow::pressed(int button, QPoint at) {
 
 void QtWindow::onCloseRequest() {
   later([this] { events_.onCloseRequest(); });
+}
+
+void QtWindow::leaveManager() {
+  if (!x_ || x_->overrideRedirect()) return;
+  // A new window: the manager may keep grabs of its own on the old one (awesome's on the left button),
+  // which would take the presses the charm must hear.
+  const bool shown = x_->mapped();
+  const x11::Rect geometry = x_->geometry();
+  platform_.router().forget(x_->id());
+  x_.reset();
+  options_.overrideRedirect = true;
+  x_.emplace(platform_.x11(), options_, geometry);
+  platform_.router().listen(x_->id(), *this);
+  applyOutline();
+  pictureOutOfDate_ = true;
+  if (shown) {
+    sendPicture();
+    x_->map(topmost_);
+  }
+  platform_.x11().flush();
+}
+
+void QtWindow::onManagerActed() {
+  if (managed() && topmost_ && x_->mapped()) platform_.judgeManagerSoon(*this);
 }
 
 void QtWindow::onUnmapped() {

@@ -7,17 +7,19 @@
 
 namespace zumbelo::platform::qt {
 
-bool OpenClosedStandardStreams() {
+std::optional<ClosedStreams> OpenClosedStandardStreams() {
+  ClosedStreams closed;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free number is the one closed, since those below it are open by now.
     const int opened = open("/dev/null", O_RDWR);
     if (opened != fd) {
       if (opened >= 0) close(opened);
-      return false;
+      return std::nullopt;
     }
+    if (fd == STDOUT_FILENO) closed.output = true;
   }
-  return true;
+  return closed;
 }
 
 }  // namespace zumbelo::platform::qt

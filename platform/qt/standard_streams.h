@@ -5,12 +5,20 @@
 // Implemented:
 // - each of descriptors 0, 1 and 2 that is closed opened on /dev/null (read and write); one that is open
 //   is left as it is
-// - false when one stays closed (no /dev/null to open): nothing can then be said, only the status
+// - which of them were closed, so that output asked for (--help) on a closed stdout is still a write
+//   error, as it would have been
+// - nothing when one stays closed (no /dev/null to open): nothing can then be said, only the status
 #pragma once
+
+#include <optional>
 
 namespace zumbelo::platform::qt {
 
+struct ClosedStreams {
+  bool output = false;  // stdout was closed
+};
+
 // Call first in main, before anything opens a descriptor.
-bool OpenClosedStandardStreams();
+std::optional<ClosedStreams> OpenClosedStandardStreams();
 
 }  // namespace zumbelo::platform::qt

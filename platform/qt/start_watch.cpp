@@ -15,7 +15,7 @@ namespace zumbelo::platform::qt {
 
 namespace {
 
-static_assert(kStartSeconds == 10, "the line below says the time in words");
+static_assert(kStartSeconds == 10, "the line below says the time");
 constexpr char kOverdue[] = " did not end within 10 seconds; ending\n";
 constexpr char kWholeStart[] = "its start";
 

@@ -71,7 +71,8 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
     return 0;
   }
   const double scaleBefore = screen().scale;
-  const QPoint heard = monitor_.followMove(QRect(move->toNative, moved.nativeGeometry().size()), move->distance());
+  const QPoint heard =
+      monitor_.followMove(QRect(move->toNative, moved.nativeGeometry().size()), move->distance());
   moved.movedTo(move->to, move->toNative);
   // On a monitor of another scale the whole scene is drawn at that one.
   if (screen().scale != scaleBefore) {

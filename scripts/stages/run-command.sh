@@ -26,6 +26,7 @@ inner=$(cat <<'INNER'
 set -euo pipefail
 cd /src/project
 scripts/run.sh
+grep -qx 'ZUMBELO_WERROR:BOOL=OFF' build/CMakeCache.txt || { echo "the run command turned warnings into errors"; exit 1; }
 for picture in $PICTURES; do
   [[ -s build/$picture ]] || { echo "the run command left no build/$picture"; exit 1; }
   identify "build/$picture" >/dev/null || { echo "build/$picture is no picture"; exit 1; }

@@ -19,6 +19,7 @@ workdir=$(mktemp -d)
 pids=()
 stop_all() {
   wineserver -k 2>/dev/null || true
+  [[ -z ${wineserver_pid:-} ]] || wait "$wineserver_pid" 2>/dev/null || true
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill -TERM "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
@@ -57,18 +58,31 @@ for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
   wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f >/dev/null
 done
 wineserver -w
-# One wineserver for the whole stage, ended with it: a test's Wine never finds the last one going away.
-wineserver -f -p &
-pids+=($!)
+# One wineserver at a time kept up, ended with the stage: a test's Wine never finds the last one going
+# away.
+wineserver_pid=
+start_wineserver() {
+  wineserver -f -p &
+  wineserver_pid=$!
+}
+start_wineserver
 
-desktop_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null; }
+# Wine takes the scale from the registry, and newer Wine reads it once, when its session starts: each
+# new scale gets a new wineserver.
+desktop_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+  wineserver -k 2>/dev/null || true  # SIGINT first: it writes the registry out as it ends
+  wait "$wineserver_pid" 2>/dev/null || true
+  start_wineserver
+  # The session's own processes start with its first program: here, not within a test's time.
+  wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels >/dev/null
+}
 desktop_dpi 96
 
 cd "$root"
 status=0
 ctest --output-on-failure --parallel "${ZUMBELO_TEST_JOBS:-$(nproc)}" || status=$?
-# The program's windows and a whole draw again at 125 %, 150 % and 200 %: Wine takes the scale from the
-# registry.
+# The program's windows and a whole draw again at 125 %, 150 % and 200 %.
 for dpi in 120 144 192; do
   desktop_dpi "$dpi"
   ZUMBELO_EXPECT_DPI=$dpi ctest --output-on-failure -R '^(RunningProgram\.|EndToEnd\.ADraw)' || status=$?

@@ -55,7 +55,12 @@ assert all(0 <= int(r.get("x")) < 32 and 0 <= int(r.get("y")) < 32 for r in rect
 PY
 
 # AppStream: valid offline, and it names the desktop entry it belongs to.
-report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+# The project publishes no homepage to name: newer validators warn of that, and only that one warning
+# is let pass.
+if ! report=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
+  grep -q '^W: .*: url-homepage-missing$' <<<"$report" && ! grep -E '^[EW]: ' <<<"$report" | grep -qv ': url-homepage-missing$' ||
+    fail "appstreamcli validate: $report"
+fi
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $app_id.desktop"
 

@@ -84,9 +84,11 @@ class ScreenReader:
         return found
 
     def scene_objects(self, app):
-        """(role, name) of the application's children that are not Qt's own windows."""
-        return [(c.getRoleName(), c.name) for c in self.children(app)
-                if c.getRole() in (self.atspi.ROLE_PUSH_BUTTON, self.atspi.ROLE_NOTIFICATION)]
+        """(role, name) of the application's children that are not Qt's own windows. The role is named
+        here from what it is: AT-SPI's own names change between its versions ("push button" is "button"
+        in newer ones)."""
+        roles = {self.atspi.ROLE_PUSH_BUTTON: "push button", self.atspi.ROLE_NOTIFICATION: "notification"}
+        return [(roles[c.getRole()], c.name) for c in self.children(app) if c.getRole() in roles]
 
     def child(self, app, role, name_start=""):
         for c in self.children(app):

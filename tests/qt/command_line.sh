@@ -38,6 +38,14 @@ for option in --help --version; do
   [[ $err == "zumbelo: write error: No space left on device" ]] || fail "$option to a full disk said '$err'"
 done
 
+# So are they on a closed stdout, though the program opens /dev/null on a closed standard stream.
+for option in --help --version; do
+  err=$("$program" "$option" 2>&1 >&-)
+  status=$?
+  [[ $status -eq 1 ]] || fail "$option to a closed stdout ended with $status, not 1"
+  [[ $err == "zumbelo: write error: Bad file descriptor" ]] || fail "$option to a closed stdout said '$err'"
+done
+
 # -display is honoured: the program names the display it could not open.
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" -display :no-such-display 2>&1)
 [[ $err == *no-such-display* ]] || fail "-display was not honoured: $err"

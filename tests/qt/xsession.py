@@ -201,8 +201,10 @@ class Desktop:
         if monitors:
             width = max(w + x for (w, h, x, y) in monitors)
             height = max(h + y for (w, h, x, y) in monitors)
+            # No VNC port: its one listener is a socket only this user may open (newer Xvnc wants one).
             argv = ["Xvnc", "-geometry", f"{width}x{height}", "-depth", "24",
-                    "-SecurityTypes", "None", "-rfbport", "-1", "-nolisten", "tcp"]
+                    "-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", os.path.join(self.runtime_dir, "vnc"),
+                    "-rfbunixmode", "0600", "-nolisten", "tcp"]
         else:
             argv = ["Xvfb", "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x{self.depth}",
                     "-nolisten", "tcp", "-noreset"]

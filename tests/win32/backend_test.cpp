@@ -67,6 +67,9 @@ class RunningProgram : public ::testing::Test {
 
   HWND Charm() { return reinterpret_cast<HWND>(program_.scene().frmHand().hWnd()); }
 
+  // Per-monitor aware before the platform reads the screen's scale, as zumbelo.exe's manifest makes it:
+  // Windows (and Wine 10) tells an unaware process 96 dpi whatever the scale, and scales its windows.
+  BOOL perMonitorAware_ = SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   Win32Platform platform_{GetModuleHandleW(nullptr)};
   Program program_{platform_};
 };
