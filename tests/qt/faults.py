@@ -20,7 +20,8 @@ from Xlib import X, error, protocol
 from Xlib.ext import res
 
 from real_windows import Program, expect, floor_line, to_pixels
-from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, start_x_server, wait_for
+from xsession import (Desktop, Failure, fail_before_time_limit, in_this_build, start_x_server, test_displays,
+                      wait_for)
 
 PANEL = 40
 DRAW_SECONDS = 6.8  # from the pick to the slip on the floor line, at 96 dpi
@@ -512,14 +513,16 @@ def listening(family, address):
 
 def silent_display():
     """A display name whose socket takes the connection and never answers, and the socket: over TCP, and
-    on the abstract local socket an X display's name leads to first."""
+    on the abstract local socket an X display's name leads to first. Its numbers are the tests' own
+    where ZUMBELO_TEST_DISPLAYS gives them."""
     import socket
-    for number in range(300, 400):
+    numbers = test_displays() or range(300, 400)
+    for number in numbers:
         sock = listening(socket.AF_INET, ("127.0.0.1", 6000 + number))
         if sock is not None:
             yield f"127.0.0.1:{number}", sock
             break
-    for number in range(300, 400):
+    for number in numbers:
         if os.path.exists(f"/tmp/.X11-unix/X{number}"):
             continue  # a real server's
         sock = listening(socket.AF_UNIX, f"\0/tmp/.X11-unix/X{number}")
