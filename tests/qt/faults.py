@@ -548,9 +548,9 @@ def ends_with_one_line(process, what, timeout, code=1):
 
 def unusable_displays(program_path, artifacts, rng):
     """Displays that cannot be used: one that takes the connection and never answers, one with no free
-    client slot, and one with a single free slot, which the program's own connection takes. The program ends in one line with
-    status 1, by itself after its deadline where nothing answers; a quit signal meanwhile ends it without
-    speaking of a shutdown that never began."""
+    client slot, and one with a single free slot, which the program's own connection takes. The program
+    ends in one line with status 1, by itself after its deadline where nothing answers; a quit signal
+    meanwhile ends it without speaking of a shutdown that never began."""
     with tempfile.TemporaryDirectory(prefix="zumbelo-xdg-") as runtime_dir:
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
         for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
