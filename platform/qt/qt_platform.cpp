@@ -53,12 +53,18 @@ QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Pictu
     : x11_(QtsConnection(), screenNumber),
       router_(x11_),
       docks_(x11_),
-      eventFilter_(x11_, router_, docks_),
+      stack_(x11_, [this] { raiseTopmost(); }),
+      eventFilter_(x11_,
+                   [this](const void* event) {
+                     stack_.observe(event);
+                     return docks_.observe(event) || router_.dispatch(event);
+                   }),
       icon_(icon != nullptr ? x11::IconProperty(*icon) : std::vector<std::uint32_t>{}),
       windowInstance_(std::move(windowInstance)),
       accessibleScene_(std::make_unique<AccessibleScene>()) {
   // Qt's own windows (the message box) carry it too.
   if (icon != nullptr) QGuiApplication::setWindowIcon(WindowIcon(*icon));
+  if (x11_.behaviour().placeWindowsOurselves) stack_.start();
   // Where X is told no work area, the session or the docks say what panels leave free.
   if (x11_.behaviour().freeAreaFromSession && x11_.active()) {
     docks_.start();
@@ -159,6 +165,35 @@ void QtPlatform::followMonitors() {
     if (QtWindow* window = findWindow(each.handle))
       window->events().onMovedBySystem(each.moved.x(), each.moved.y());
   }
+}
+
+void QtPlatform::judgeManagerSoon(QtWindow& window) {
+  if (judgePending_ || managerSettled_) return;
+  judgePending_ = true;
+  // A manager takes a window in with several requests: asked once they are all heard.
+  QMetaObject::invokeMethod(
+      qApp,
+      [this, alive = window.lifetime(), &window] {
+        judgePending_ = false;
+        const auto owner = alive.lock();
+        if (owner && *owner && window.managed()) judgeManager(window);
+      },
+      Qt::QueuedConnection);
+}
+
+void QtPlatform::judgeManager(QtWindow& window) {
+  const auto facts = x11_.whatTheManagerDid(window.xWindow().id(), true);
+  if (!facts || x11::KeptAsAsked(*facts)) return;
+  x11_.placeWindowsOurselves();
+  stack_.start();
+  for (const auto& [handle, each] : windows_)
+    if (!each->isDialog() && each->managed()) each->leaveManager();
+}
+
+void QtPlatform::raiseTopmost() {
+  for (const auto& [handle, window] : windows_)
+    if (!window->isDialog() && window->topmost() && !window->managed() && window->isVisible())
+      window->xWindow().raise();
 }
 
 void QtPlatform::sendPictureLater(QtWindow& window) {

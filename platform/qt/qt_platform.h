@@ -43,6 +43,7 @@
 #include "platform/x11/connection.h"
 #include "platform/x11/dock_watch.h"
 #include "platform/x11/events.h"
+#include "platform/x11/stack_watch.h"
 
 namespace zumbelo::platform::qt {
 
@@ -102,6 +103,12 @@ class QtPlatform final : public Platform {
   x11::EventRouter& router() { return router_; }
   NativeHandle registerWindow(QtWindow& window);
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
+  // The window manager did something with a managed topmost window that shows (mapped it, framed it,
+  // wrote its states): at the next turn of the event loop, if it did not keep it as asked
+  // (desktop_behaviour.h), the program places, moves and stacks its borderless windows itself.
+  void judgeManagerSoon(QtWindow& window);
+  // The user has pressed a window: what the manager did by then is what it does, and no more is asked.
+  void managerSettled() { managerSettled_ = true; }
   QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
   void sendPictureLater(QtWindow& window);
@@ -132,15 +139,21 @@ class QtPlatform final : public Platform {
   // The monitors or the screen changed: a window of the scene no longer wholly on a monitor comes back
   // onto the nearest one, and the scene follows the charm's monitor.
   void followMonitors();
+  void judgeManager(QtWindow& window);
+  // Raises the unmanaged topmost windows that show, over what the window manager raised.
+  void raiseTopmost();
 
   x11::Connection x11_;
   x11::EventRouter router_;
   x11::DockWatch docks_;
+  x11::StackWatch stack_;
   X11EventFilter eventFilter_;
   std::optional<SessionFreeArea> freeArea_;
   SceneMonitor monitor_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
+  bool judgePending_ = false;
+  bool managerSettled_ = false;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
   std::vector<NativeHandle> geometriesDue_;

@@ -160,8 +160,8 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     dialog_->setFont(font_);
   } else {
     const ScreenMetrics screen = platform_.screen();
-    x_.emplace(platform_.x11(), OptionsFor(props, platform_),
-               ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
+    options_ = OptionsFor(props, platform_);
+    x_.emplace(platform_.x11(), options_, ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
     if (platform_.x11().active()) platform_.router().listen(x_->id(), *this);
     if (props.accessibleRole != AccessibleRole::None) {
       accessible_ = std::make_unique<AccessibleWindow>(props.accessibleRole, props.accessibleName,
@@ -521,6 +521,7 @@ void QtWindow::later(std::function<void()> action) const {
 
 void QtWindow::onButtonPress(int button, x11::Point root) {
   const std::int16_t code = ButtonCode(button);
+  platform_.managerSettled();
   // A modal dialog takes all input, as it does Qt's own windows'.
   if (code == 0 || QApplication::activeModalWidget() != nullptr) return;
   if (code == mouse::kLeft) platform_.leftPressedAt(LogicalDesktopPoint(QPoint(root.x, root.y), QSize()));
@@ -532,6 +533,30 @@ void QtWindow::onButtonPress(int button, x11::Point root) {
 
 void QtWindow::onCloseRequest() {
   later([this] { events_.onCloseRequest(); });
+}
+
+void QtWindow::leaveManager() {
+  if (!x_ || x_->overrideRedirect()) return;
+  // A new window: the manager may keep grabs of its own on the old one (awesome's on the left button),
+  // which would take the presses the charm must hear.
+  const bool shown = x_->mapped();
+  const x11::Rect geometry = x_->geometry();
+  platform_.router().forget(x_->id());
+  x_.reset();
+  options_.overrideRedirect = true;
+  x_.emplace(platform_.x11(), options_, geometry);
+  platform_.router().listen(x_->id(), *this);
+  applyOutline();
+  pictureOutOfDate_ = true;
+  if (shown) {
+    sendPicture();
+    x_->map(topmost_);
+  }
+  platform_.x11().flush();
+}
+
+void QtWindow::onManagerActed() {
+  if (managed() && topmost_ && x_->mapped()) platform_.judgeManagerSoon(*this);
 }
 
 void QtWindow::onUnmapped() {

@@ -107,6 +107,9 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   void sendGeometry();
   // The scene's scale or screen changed: place, size, outline and picture follow.
   void rescale();
+  // From here on a managed borderless window is unmanaged: its X window is made anew, override-redirect,
+  // where the program had it, and shown if it showed.
+  void leaveManager();
   // Moves the window to a place in X's pixels (the program's own move of a window the user drags).
   void moveNative(QPoint at);
   // The system moved the window here (logical pixels, and X's): its place in twips follows, from the
@@ -128,6 +131,7 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   void onButtonRelease(int) override {}
   void onCloseRequest() override;
   void onUnmapped() override;
+  void onManagerActed() override;
   QRect screenRect() const override;
   void press() override;
   // Runs `action` from the event loop, if the window is still there then.
@@ -142,7 +146,8 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
 
   QtPlatform& platform_;
   WindowEvents& events_;
-  std::optional<x11::Window> x_;                  // borderless
+  x11::WindowOptions options_;  // borderless: how its X window is made
+  std::optional<x11::Window> x_;
   std::unique_ptr<QDialog, DeleteLater> dialog_;  // dialog
   NativeHandle handle_ = 0;
   TwipsRect rect_;

@@ -7,10 +7,6 @@ namespace zumbelo::platform::win32 {
 namespace {
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the user chose for the monitor
 
-PixelRect ToPixelRect(const RECT& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
 using Found = std::vector<std::pair<HMONITOR, MONITORINFO>>;
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {

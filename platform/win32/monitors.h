@@ -15,6 +15,10 @@
 
 namespace zumbelo::platform::win32 {
 
+inline PixelRect ToPixelRect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
 class MonitorQuery {
  public:
   MonitorQuery();

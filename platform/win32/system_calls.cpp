@@ -11,9 +11,6 @@
 namespace zumbelo::platform::win32 {
 
 namespace {
-PixelRect ToPixelRect(const RECT& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
 
 HWND ToHwnd(NativeHandle handle) {
   return reinterpret_cast<HWND>(handle);
@@ -84,22 +81,7 @@ std::intptr_t Win32Platform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, 
   if (MonitorAt(monitors_.layout(), centre)) charmCentre_ = centre;
   const bool newScreen = chooseScreen();
   if (!newScreen && after.left == before.left && after.top == before.top) return result;
-  int dx = 0;
-  int dy = 0;
-  if (!newScreen) {
-    dx = static_cast<int>(std::nearbyint(scale_.logical(after.left - before.left)));
-    dy = static_cast<int>(std::nearbyint(scale_.logical(after.top - before.top)));
-  } else {
-    // Measured from the new screen's corner at its scale: the core's idea of the window's place is
-    // where the window now really stands.
-    const auto place = [](const Scale& s, int device, int origin) {
-      return static_cast<int>(std::nearbyint(s.logical(device - origin)));
-    };
-    dx = place(scale_, after.left, screen_.bounds.left) -
-         place(scaleBefore, before.left, screenBefore.bounds.left);
-    dy = place(scale_, after.top, screen_.bounds.top) -
-         place(scaleBefore, before.top, screenBefore.bounds.top);
-  }
+  const auto [dx, dy] = heardMove(before, after, screenBefore, scaleBefore);
   window->movedBySystem(dx, dy);
   if (newScreen) rescaleWindows();
   // The core may destroy the window while it hears of the move: nothing of it is touched afterwards.

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -154,7 +155,63 @@ void Win32Platform::rescale() {
   // Windows tells a window of a new DPI as soon as most of it is over another monitor, also while the
   // user still drags it: the screen changes when the drag ends (SendMessageA), not under the pointer.
   if (inSystemMove_) return;
-  if (chooseScreen()) rescaleWindows();
+  const std::vector<Monitor> layout = monitors_.layout();
+  const Monitor screenBefore = screen_;
+  const Scale scaleBefore = scale_;
+  // The charm's monitor, if it went, is the one nearest to where it was.
+  charmCentre_ = FollowLayout(layout, charmCentre_);
+  const bool newScreen = chooseScreen();
+  // A window of the scene that no monitor shows whole any more (a monitor unplugged, a screen made
+  // smaller) comes back onto the nearest one, on the floor line as when it first showed.
+  struct Heard {
+    HWND hwnd;
+    int dx, dy;
+  };
+  std::vector<Heard> heard;
+  for (const auto& [hwnd, window] : windows_) {
+    if (!window->comesBack() || !window->isVisible()) continue;
+    window->sendPending();
+    RECT before{};
+    if (!GetWindowRect(hwnd, &before) || WhollyOnAMonitor(layout, ToPixelRect(before))) continue;
+    const Monitor& target = layout[NearestMonitor(layout, ToPixelRect(before).centre())];
+    const Scale targetScale{target.dpi > 0 ? target.dpi : scale_.dpi};
+    const PixelPoint at =
+        PlaceBackOn(target, ToPixelRect(before), targetScale.device(window->firstAboveFloor().value_or(0)));
+    ::SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT after{};
+    GetWindowRect(hwnd, &after);
+    // From where the core had it, which the system may have moved meanwhile.
+    const TwipsRect& twips = window->twips();
+    const int left = screenBefore.bounds.left + scaleBefore.deviceFromTwips(twips.left);
+    const int top = screenBefore.bounds.top + scaleBefore.deviceFromTwips(twips.top);
+    const RECT heardFrom{left, top, left + (before.right - before.left), top + (before.bottom - before.top)};
+    const auto [dx, dy] = heardMove(heardFrom, after, screenBefore, scaleBefore);
+    window->movedBySystem(dx, dy);
+    heard.push_back({hwnd, dx, dy});
+  }
+  if (newScreen) rescaleWindows();
+  // The core hears of each as of the user's move; it may destroy windows as it hears.
+  for (const Heard& each : heard)
+    if (Win32Window* window = findWindow(each.hwnd)) window->events().onMovedBySystem(each.dx, each.dy);
+}
+
+std::pair<int, int> Win32Platform::heardMove(const RECT& before, const RECT& after,
+                                             const Monitor& screenBefore, const Scale& scaleBefore) const {
+  const bool sameScreen = scaleBefore.dpi == scale_.dpi && screenBefore.bounds.left == screen_.bounds.left &&
+                          screenBefore.bounds.top == screen_.bounds.top;
+  if (sameScreen) {
+    return {static_cast<int>(std::nearbyint(scale_.logical(after.left - before.left))),
+            static_cast<int>(std::nearbyint(scale_.logical(after.top - before.top)))};
+  }
+  // Measured from each screen's corner at its scale: the core's idea of the window's place is where the
+  // window now really stands.
+  const auto place = [](const Scale& s, int device, int origin) {
+    return static_cast<int>(std::nearbyint(s.logical(device - origin)));
+  };
+  return {
+      place(scale_, after.left, screen_.bounds.left) -
+          place(scaleBefore, before.left, screenBefore.bounds.left),
+      place(scale_, after.top, screen_.bounds.top) - place(scaleBefore, before.top, screenBefore.bounds.top)};
 }
 
 std::unique_ptr<NativeWindow> Win32Platform::createWindow(const WindowSpec& props, WindowEvents& events) {

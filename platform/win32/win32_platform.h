@@ -40,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/common/monitor_layout.h"
@@ -128,6 +129,10 @@ class Win32Platform final : public Platform {
   void rescale();
   // Reads the monitors and picks the screen and its scale; true when either changed.
   bool chooseScreen();
+  // How far the core hears that a window moved, in logical pixels, from `before` on `screenBefore` at
+  // `scaleBefore` to `after` on the screen and at the scale there are now.
+  std::pair<int, int> heardMove(const RECT& before, const RECT& after, const Monitor& screenBefore,
+                                const Scale& scaleBefore) const;
   void rescaleWindows();
   void quitRequested();
 

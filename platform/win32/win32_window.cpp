@@ -117,6 +117,14 @@ LRESULT Win32Window::message(UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd_, &ps);
       return 0;
     }
+    case WM_WINDOWPOSCHANGED:
+      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0 && !firstAboveFloor_) {
+        RECT at{};
+        GetWindowRect(hwnd_, &at);
+        firstAboveFloor_ = static_cast<int>(
+            std::nearbyint(platform_.scale().logical(platform_.screen().work.bottom - at.bottom)));
+      }
+      break;
     case WM_NCHITTEST:
       // A disabled window lets presses through to what lies under it.
       if (!enabled_) return HTTRANSPARENT;

@@ -97,6 +97,13 @@ class Win32Window final : public NativeWindow {
   void rescale();
   // The system moved the window by this many logical pixels: its place in twips follows.
   void movedBySystem(int dx, int dy);
+  // Where the core put it last, in twips from the screen's corner.
+  const TwipsRect& twips() const { return rect_; }
+  // A borderless window of the scene, not one of the draw's: it comes back onto a monitor when the
+  // monitors change.
+  bool comesBack() const { return !dialog_ && !unmanaged_; }
+  // How far above the floor its bottom stood when it first showed, in logical pixels.
+  std::optional<int> firstAboveFloor() const { return firstAboveFloor_; }
   // What a borderless window's frame left for the platform's next wait: its place and size, and its
   // show, in one SetWindowPos.
   void sendPending();
@@ -126,6 +133,7 @@ class Win32Window final : public NativeWindow {
 
   bool showPending_ = false;
   std::optional<RECT> pendingRect_;  // device pixels of the virtual desktop
+  std::optional<int> firstAboveFloor_;
 
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT message(UINT msg, WPARAM wParam, LPARAM lParam);

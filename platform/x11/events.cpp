@@ -77,17 +77,40 @@ bool EventRouter::dispatch(const void* raw) {
       if (unmap.window == unmap.event && (event.response_type & kSentByClient) == 0) input->onUnmapped();
       return true;
     }
-    case XCB_MAP_NOTIFY:
+    case XCB_MAP_NOTIFY: {
+      const auto& map = As<xcb_map_notify_event_t>(event);
+      WindowInput* input = find(map.event);
+      if (input == nullptr) return false;
+      if (map.window == map.event && (event.response_type & kSentByClient) == 0) input->onManagerActed();
+      return true;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto& reparent = As<xcb_reparent_notify_event_t>(event);
+      WindowInput* input = find(reparent.event);
+      if (input == nullptr) return false;
+      if (reparent.window == reparent.event) input->onManagerActed();
+      return true;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto& configure = As<xcb_configure_notify_event_t>(event);
+      WindowInput* input = find(configure.event);
+      if (input == nullptr) return false;
+      if (configure.window == configure.event && configure.border_width != 0) input->onManagerActed();
+      return true;
+    }
     case XCB_DESTROY_NOTIFY:
-    case XCB_REPARENT_NOTIFY:
-    case XCB_CONFIGURE_NOTIFY:
     case XCB_GRAVITY_NOTIFY:
       // Each of these keeps the receiving window in the same place.
       return find(As<xcb_map_notify_event_t>(event).event) != nullptr;
     case XCB_PROPERTY_NOTIFY: {
       const auto& property = As<xcb_property_notify_event_t>(event);
       if (property.window == connection_.root()) connection_.rootPropertyChanged(property.atom);
-      return find(property.window) != nullptr;
+      WindowInput* input = find(property.window);
+      if (input == nullptr) return false;
+      if (property.atom == connection_.atom(Atom::NetWmState) ||
+          property.atom == connection_.atom(Atom::NetFrameExtents))
+        input->onManagerActed();
+      return true;
     }
     case XCB_CLIENT_MESSAGE: {
       const auto& message = As<xcb_client_message_event_t>(event);

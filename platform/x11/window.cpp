@@ -64,8 +64,9 @@ Window::Window(Connection& connection, const WindowOptions& options, Rect geomet
   std::uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
   std::vector<std::uint32_t> values{0, 0, overrideRedirect_ ? 1u : 0u};
   if (options.takesInput) eventMask_ |= XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
-  // A managed window hears when the window manager takes it off the screen (minimised).
-  if (!overrideRedirect_) eventMask_ |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  // A managed window hears when the window manager takes it off the screen (minimised), and what it
+  // does with it otherwise: its frame, its border, its states.
+  if (!overrideRedirect_) eventMask_ |= XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
   values.push_back(eventMask_);
   if (transparentOutside_) {
     mask |= XCB_CW_COLORMAP;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "contract/backend_driver.h"
@@ -119,6 +120,56 @@ TEST(BorderlessWindow, AFramesMoveIsOneMoveAtItsWait) {
   EXPECT_TRUE(PumpUntil(
       platform, [&] { return counter.moves() == 4; }, 5000))
       << "a message loop's turn did not move it";
+}
+
+class HeardMoves : public NoEvents {
+ public:
+  void onMovedBySystem(int dx, int dy) override {
+    this->dx += dx;
+    this->dy += dy;
+    ++count;
+  }
+  int dx = 0, dy = 0, count = 0;
+};
+
+// The monitors change (one unplugged, the screen made smaller) and leave the charm partly off every
+// monitor: it comes back onto the nearest one, its bottom as high above the floor as when it first
+// showed, and the core hears of the move as of a drag. A window still wholly on a monitor stays.
+TEST(BorderlessWindow, AWindowNoMonitorShowsWholeComesBackWhenTheMonitorsChange) {
+  platform::win32::Win32Platform platform{GetModuleHandleW(nullptr)};
+  HeardMoves events;
+  platform::WindowSpec props;
+  props.name = "frmHand";
+  props.design = {7440, 6000, 495, 915};
+  const std::unique_ptr<platform::NativeWindow> window = platform.createWindow(props, events);
+  const auto hwnd = reinterpret_cast<HWND>(window->handle());
+  window->show();
+  platform.Sleep(1);
+  RECT home;
+  GetWindowRect(hwnd, &home);
+  const auto& screen = platform.screen();
+  const int aboveFloor = screen.work.bottom - home.bottom;
+
+  // As the screen shrank under it: three pixels of it left on the monitor.
+  const int width = home.right - home.left;
+  SetWindowPos(hwnd, nullptr, screen.bounds.right - 3, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(platform.owner(), WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.bounds.right, screen.bounds.bottom));
+  RECT back;
+  GetWindowRect(hwnd, &back);
+  EXPECT_EQ(back.right, screen.work.right) << "not back onto the monitor, as near as it can";
+  EXPECT_EQ(back.bottom, screen.work.bottom - aboveFloor) << "not on the floor line as at the start";
+  EXPECT_EQ(back.right - back.left, width);
+  EXPECT_EQ(events.count, 1);
+  const int scale = platform.scale().dpi;
+  EXPECT_EQ(events.dx, static_cast<int>(std::nearbyint((back.left - home.left) * 96.0 / scale)));
+  EXPECT_EQ(events.dy, static_cast<int>(std::nearbyint((back.top - home.top) * 96.0 / scale)));
+
+  // Wholly on the monitor: it stays.
+  SendMessageW(platform.owner(), WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.bounds.right, screen.bounds.bottom));
+  RECT still;
+  GetWindowRect(hwnd, &still);
+  EXPECT_TRUE(EqualRect(&still, &back));
+  EXPECT_EQ(events.count, 1);
 }
 
 }  // namespace
