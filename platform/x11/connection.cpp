@@ -96,6 +96,7 @@ Connection::Connection(xcb_connection_t* connection, int screenNumber) : connect
   const xcb_screen_t* screen = ScreenNumbered(*setup, screenNumber);
   if (screen == nullptr) screen = ScreenNumbered(*setup, 0);
   root_ = screen->root;
+  rootArea_ = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
   idBase_ = setup->resource_id_base;
   idMask_ = setup->resource_id_mask;
   xcb_intern_atom_cookie_t cookies[std::size(kAtomNames)];

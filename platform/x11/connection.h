@@ -103,6 +103,8 @@ class Connection {
   bool active() const { return connection_ != nullptr; }
   xcb_connection_t* raw() const { return connection_; }
   WindowId root() const { return root_; }
+  // The root window's size as the server gave it when the connection was made.
+  const Rect& rootArea() const { return rootArea_; }
   // Whether this connection made the window: the program's own, its Qt windows' included.
   bool ownWindow(WindowId window) const { return idMask_ != 0 && (window & ~idMask_) == idBase_; }
   std::uint32_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
@@ -167,6 +169,7 @@ class Connection {
 
   xcb_connection_t* connection_ = nullptr;
   WindowId root_ = 0;
+  Rect rootArea_;
   std::uint32_t idBase_ = 0;
   std::uint32_t idMask_ = 0;
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/common/icon_image.h"
@@ -149,6 +150,7 @@ void Window::sendGeometry() {
   if (c == nullptr) return;
   if (resized) writeSizeHints();
   xcb_configure_window(c, id_, mask, values);
+  mapOnceOnScreen();
 }
 
 void Window::writeSizeHints() const {
@@ -165,26 +167,44 @@ void Window::writeSizeHints() const {
 }
 
 void Window::map(bool above) {
+  mapped_ = true;
   sendGeometry();  // it shows where it was last put
   xcb_connection_t* c = connection_.raw();
-  mapped_ = true;
   if (c == nullptr) return;
   if (overrideRedirect_) {
-    raise();
-  } else {
-    connection_.writeWindowState(id_, above);
+    if (mapSent_) {
+      raise();
+    } else {
+      mapOnceOnScreen();
+    }
+    return;
   }
+  connection_.writeWindowState(id_, above);
   xcb_map_window(c, id_);
+  mapSent_ = true;
+}
+
+void Window::mapOnceOnScreen() {
+  xcb_connection_t* c = connection_.raw();
+  if (c == nullptr || !mapped_ || mapSent_ || !overrideRedirect_) return;
+  const Rect& screen = connection_.rootArea();
+  const bool offScreen = sent_.x >= screen.x + screen.width || sent_.y >= screen.y + screen.height ||
+                         sent_.x + sent_.width <= screen.x || sent_.y + sent_.height <= screen.y;
+  if (offScreen) return;
+  raise();
+  xcb_map_window(c, id_);
+  mapSent_ = true;
 }
 
 void Window::unmap() {
   if (!mapped_) return;
   mapped_ = false;
+  const bool wasSent = std::exchange(mapSent_, false);
   if (xcb_connection_t* c = connection_.raw()) {
-    if (overrideRedirect_) {
-      xcb_unmap_window(c, id_);
-    } else {
+    if (!overrideRedirect_) {
       connection_.withdraw(id_);
+    } else if (wasSent) {
+      xcb_unmap_window(c, id_);
     }
   }
 }
@@ -244,7 +264,7 @@ void Window::setPicture(const std::uint32_t* pixels, int width, int height, int 
   xcb_free_gc(c, gc);
   xcb_change_window_attributes(c, id_, XCB_CW_BACK_PIXMAP, &pixmap);
   xcb_free_pixmap(c, pixmap);  // the window keeps it as long as it needs it
-  if (mapped_) xcb_clear_area(c, 0, id_, 0, 0, 0, 0);
+  if (mapSent_) xcb_clear_area(c, 0, id_, 0, 0, 0, 0);
 }
 
 }  // namespace zumbelo::platform::x11
