@@ -49,8 +49,10 @@ std::string SessionSocket(const x11::Connection& x11) {
 
 }  // namespace
 
-QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon)
-    : x11_(QtsConnection(), screenNumber),
+QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon,
+                       DisplayServer server)
+    : wayland_(server == DisplayServer::Wayland),
+      x11_(wayland_ ? nullptr : QtsConnection(), screenNumber),
       router_(x11_),
       docks_(x11_),
       stack_(x11_, [this] { raiseTopmost(); }),
@@ -70,6 +72,12 @@ QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Pictu
     docks_.start();
     freeArea_.emplace(SessionSocket(x11_), docks_);
     monitor_ = SceneMonitor([this](const QRect& monitor) { return freeArea_->of(monitor); });
+  }
+  // On Wayland the compositor alone knows what panels leave free.
+  if (wayland_) {
+    layerFloor_ = MakeLayerFloor();
+    if (layerFloor_)
+      monitor_ = SceneMonitor([this](const QRect& monitor) { return layerFloor_->of(monitor); });
   }
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -135,7 +143,8 @@ void QtPlatform::followMonitors() {
     if (window->managed()) {
       if (const auto at = x11_.rootPosition(window->xWindow().id())) window->xWindow().movedBySystem(*at);
     }
-    const x11::Rect& g = window->xWindow().geometry();
+    const QRect geometry = window->nativeGeometry();
+    const x11::Rect g{geometry.x(), geometry.y(), geometry.width(), geometry.height()};
     const PixelRect rect{g.x, g.y, g.x + g.width, g.y + g.height};
     if (WhollyOnAMonitor(layout, rect)) continue;
     const Monitor& target = layout[NearestMonitor(layout, rect.centre())];
@@ -167,6 +176,14 @@ void QtPlatform::followMonitors() {
   }
 }
 
+QScreen* QtPlatform::sceneScreen() const {
+  const QRect geometry = screen().geometry;
+  for (QScreen* monitor : QGuiApplication::screens()) {
+    if (monitor->geometry() == geometry) return monitor;
+  }
+  return QGuiApplication::primaryScreen();
+}
+
 void QtPlatform::judgeManagerSoon(QtWindow& window) {
   if (judgePending_ || managerSettled_) return;
   judgePending_ = true;
@@ -192,7 +209,8 @@ void QtPlatform::judgeManager(QtWindow& window) {
 
 void QtPlatform::raiseTopmost() {
   for (const auto& [handle, window] : windows_)
-    if (!window->isDialog() && window->topmost() && !window->managed() && window->isVisible())
+    if (!window->isDialog() && !window->isLayer() && window->topmost() && !window->managed() &&
+        window->isVisible())
       window->xWindow().raise();
 }
 
