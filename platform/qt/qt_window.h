@@ -108,7 +108,6 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   // A layer window's surface; none for the other kinds.
   LayerSurface* layerSurface() const { return layer_.get(); }
   bool isLayer() const { return layer_ != nullptr; }
-  bool takesInput() const { return takesInput_; }
   // Sends the picture when what the window shows has changed since it was last sent.
   void sendPicture();
   // Sends the place and size it was last given, when they changed since they were last sent.
@@ -167,7 +166,6 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   bool topmost_ = false;
   bool unmanaged_ = false;
   std::optional<int> firstAboveFloor_;
-  bool takesInput_ = true;
   bool centrePending_ = false;
   bool pictureOutOfDate_ = true;
   std::optional<std::vector<Rect32>> outline_;  // logical window pixels
