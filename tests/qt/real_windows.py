@@ -856,6 +856,17 @@ def compositor(program_path, artifacts):
 SECONDARY = (800, 600, SCREEN[0], 0)  # right of the primary, smaller: a gap below it
 
 
+def drag_onto_second_monitor(d, p):
+    """Drags the charm to the middle of the SECONDARY monitor; gives where it stands there."""
+    w, h, left, top = SECONDARY
+    x, y = d.position(p.charm)
+    target = (left + w // 2 - 16, top + h // 2 - 30)
+    p.drag(target[0] - x, target[1] - y)
+    wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
+             state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+    return target
+
+
 def two_monitors(program_path, artifacts, scale=1):
     """Dragged onto a smaller second monitor, the charm draws there: the bean's walls and floor and the
     slip follow that monitor, whose free area has no panel. With that monitor at its own scale (`scale`
@@ -866,11 +877,7 @@ def two_monitors(program_path, artifacts, scale=1):
         p = Program(d, program_path, env=env)
         palette = colours(d, p.charm)
         w, h, left, top = SECONDARY
-        x, y = d.position(p.charm)
-        target = (left + w // 2 - 16, top + h // 2 - 30)
-        p.drag(target[0] - x, target[1] - y)
-        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
-                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+        target = drag_onto_second_monitor(d, p)
         time.sleep(0.3)
         cw, ch = d.size(p.charm)
         expect((cw, ch) == (round(33 * scale), round(61 * scale)), f"the charm is {cw} x {ch} there")
@@ -913,12 +920,7 @@ def monitor_goes(program_path, artifacts):
     primary = SCREEN + (0, 0)
     with Desktop(WINDOW_MANAGER, panel_height=PANEL, monitors=[primary, SECONDARY]) as d:
         p = Program(d, program_path)
-        w, h, left, top = SECONDARY
-        x, y = d.position(p.charm)
-        target = (left + w // 2 - 16, top + h // 2 - 30)
-        p.drag(target[0] - x, target[1] - y)
-        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
-                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+        drag_onto_second_monitor(d, p)
         xrandr = lambda *args: subprocess.run(["xrandr", *args], env=d.env, check=True, timeout=TIMEOUT,
                                               stdout=subprocess.DEVNULL)
         query = subprocess.run(["xrandr", "--query"], env=d.env, capture_output=True, text=True, check=True,
