@@ -89,7 +89,8 @@ int Run(int argc, char** argv, const zumbelo::platform::qt::ClosedStreams& close
   std::optional<qt::StartStep> step;
   step.emplace("connecting to the X display " + display);
   const auto connecting = std::chrono::steady_clock::now();
-  zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);
+  zumbelo::platform::x11::DesktopClaim claim(outcome.display ? outcome.display->c_str() : nullptr,
+                                             outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
   qt::AllowRestOfStart(std::chrono::steady_clock::now() - connecting);
   qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
