@@ -38,6 +38,26 @@ std::vector<std::string> InstalledStyles() {
   return styles;
 }
 
+// A native Wayland client: no X display, no claim on one; Qt follows each output's scale itself.
+int RunOnWayland(int argc, char** argv, const zumbelo::platform::qt::CommandLineOutcome& outcome) {
+  namespace qt = zumbelo::platform::qt;
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  const std::string display = zumbelo::platform::Echoed(socket != nullptr ? socket : "");
+  std::string windowInstance = qt::WindowInstanceName(
+      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
+  QCoreApplication::setApplicationName(qt::kWindowClassName);
+  qt::PrepareApplication();
+  std::optional<qt::StartStep> step(std::in_place, "starting Qt on the Wayland display " + display);
+  std::optional<qt::QtStartGuard> guard(std::in_place, display);
+  QApplication application(argc, argv);
+  guard.reset();
+  step.reset();
+  qt::QtPlatform platform(0, std::move(windowInstance), &zumbelo::ProgramIcon(), qt::DisplayServer::Wayland);
+  platform.listenForMenuRequests(-1, {}, outcome.openMenu);
+  zumbelo::Program program(platform);
+  return platform.run(program);
+}
+
 int Run(int argc, char** argv, const zumbelo::platform::qt::ClosedStreams& closed) {
   namespace qt = zumbelo::platform::qt;
   qt::CatchQuitSignals();  // a quit signal from here on goes through the shutdown
@@ -61,10 +81,10 @@ int Run(int argc, char** argv, const zumbelo::platform::qt::ClosedStreams& close
     for (const std::string& name : *names) unsetenv(name.c_str());
 
   qt::WatchStart();
+  if (qt::ChoosePlatform(argc, argv) == qt::DisplayServer::Wayland) return RunOnWayland(argc, argv, outcome);
   const char* fromEnvironment = std::getenv("DISPLAY");
   const std::string display =
       zumbelo::platform::Echoed(outcome.display.value_or(fromEnvironment != nullptr ? fromEnvironment : ""));
-  qt::ChooseX11Platform(argc, argv);
   std::optional<qt::StartStep> step;
   step.emplace("connecting to the X display " + display);
   zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);

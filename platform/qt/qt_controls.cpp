@@ -1,8 +1,5 @@
 #include "platform/qt/qt_controls.h"
 
-#include <QFontMetrics>
-#include <algorithm>
-
 #include "platform/qt/fonts.h"
 #include "platform/qt/label_layout.h"
 #include "platform/qt/qt_platform.h"

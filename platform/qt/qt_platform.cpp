@@ -49,21 +49,35 @@ std::string SessionSocket(const x11::Connection& x11) {
 
 }  // namespace
 
-QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon)
-    : x11_(QtsConnection(), screenNumber),
+QtPlatform::QtPlatform(int screenNumber, std::string windowInstance, const Picture* icon,
+                       DisplayServer server)
+    : wayland_(server == DisplayServer::Wayland),
+      x11_(wayland_ ? nullptr : QtsConnection(), screenNumber),
       router_(x11_),
       docks_(x11_),
-      eventFilter_(x11_, router_, docks_),
+      stack_(x11_, [this] { raiseTopmost(); }),
+      eventFilter_(x11_,
+                   [this](const void* event) {
+                     stack_.observe(event);
+                     return docks_.observe(event) || router_.dispatch(event);
+                   }),
       icon_(icon != nullptr ? x11::IconProperty(*icon) : std::vector<std::uint32_t>{}),
       windowInstance_(std::move(windowInstance)),
       accessibleScene_(std::make_unique<AccessibleScene>()) {
   // Qt's own windows (the message box) carry it too.
   if (icon != nullptr) QGuiApplication::setWindowIcon(WindowIcon(*icon));
+  if (x11_.behaviour().placeWindowsOurselves) stack_.start();
   // Where X is told no work area, the session or the docks say what panels leave free.
   if (x11_.behaviour().freeAreaFromSession && x11_.active()) {
     docks_.start();
     freeArea_.emplace(SessionSocket(x11_), docks_);
     monitor_ = SceneMonitor([this](const QRect& monitor) { return freeArea_->of(monitor); });
+  }
+  // On Wayland the compositor alone knows what panels leave free.
+  if (wayland_) {
+    layerFloor_ = MakeLayerFloor();
+    if (layerFloor_)
+      monitor_ = SceneMonitor([this](const QRect& monitor) { return layerFloor_->of(monitor); });
   }
   // The program ends itself through endProcess; hiding its last window is no reason to stop.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -129,7 +143,8 @@ void QtPlatform::followMonitors() {
     if (window->managed()) {
       if (const auto at = x11_.rootPosition(window->xWindow().id())) window->xWindow().movedBySystem(*at);
     }
-    const x11::Rect& g = window->xWindow().geometry();
+    const QRect geometry = window->nativeGeometry();
+    const x11::Rect g{geometry.x(), geometry.y(), geometry.width(), geometry.height()};
     const PixelRect rect{g.x, g.y, g.x + g.width, g.y + g.height};
     if (WhollyOnAMonitor(layout, rect)) continue;
     const Monitor& target = layout[NearestMonitor(layout, rect.centre())];
@@ -159,6 +174,44 @@ void QtPlatform::followMonitors() {
     if (QtWindow* window = findWindow(each.handle))
       window->events().onMovedBySystem(each.moved.x(), each.moved.y());
   }
+}
+
+QScreen* QtPlatform::sceneScreen() const {
+  const QRect geometry = screen().geometry;
+  for (QScreen* monitor : QGuiApplication::screens()) {
+    if (monitor->geometry() == geometry) return monitor;
+  }
+  return QGuiApplication::primaryScreen();
+}
+
+void QtPlatform::judgeManagerSoon(QtWindow& window) {
+  if (judgePending_ || managerSettled_) return;
+  judgePending_ = true;
+  // A manager takes a window in with several requests: asked once they are all heard.
+  QMetaObject::invokeMethod(
+      qApp,
+      [this, alive = window.lifetime(), &window] {
+        judgePending_ = false;
+        const auto owner = alive.lock();
+        if (owner && *owner && window.managed()) judgeManager(window);
+      },
+      Qt::QueuedConnection);
+}
+
+void QtPlatform::judgeManager(QtWindow& window) {
+  const auto facts = x11_.whatTheManagerDid(window.xWindow().id(), true);
+  if (!facts || x11::KeptAsAsked(*facts)) return;
+  x11_.placeWindowsOurselves();
+  stack_.start();
+  for (const auto& [handle, each] : windows_)
+    if (!each->isDialog() && each->managed()) each->leaveManager();
+}
+
+void QtPlatform::raiseTopmost() {
+  for (const auto& [handle, window] : windows_)
+    if (!window->isDialog() && !window->isLayer() && window->topmost() && !window->managed() &&
+        window->isVisible())
+      window->xWindow().raise();
 }
 
 void QtPlatform::sendPictureLater(QtWindow& window) {
@@ -294,13 +347,6 @@ void QtPlatform::askForMenu(ApplicationEvents& app) {
 int QtPlatform::run(ApplicationEvents& app) {
   const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
   EndWithOneLineWhenTheServerGoes();
-  // The session manager's request to commit data is no reason to end: it also comes for a plain save,
-  // and Qt says a program must not exit there. The session's real end closes the program's windows,
-  // and a closed window of the scene ends the program.
-  // The startup runs before the event loop's first turn, as a window shown from main would: that turn
-  // spends some 20 ms on Qt's own start (its accessibility bus among them), and the charm is on its way
-  // to the screen by then. A press that comes meanwhile is handled late, but a move it starts is
-  // measured from where the press was.
   std::unique_ptr<QSocketNotifier> menuRequests;
   if (menuRequestsDescriptor_ >= 0 && takeMenuRequest_) {
     menuRequests = std::make_unique<QSocketNotifier>(menuRequestsDescriptor_, QSocketNotifier::Read);
@@ -313,6 +359,9 @@ int QtPlatform::run(ApplicationEvents& app) {
   std::optional<StartStep> step(std::in_place, "starting Qt's accessibility bridge (on the session bus)");
   QAccessible::isActive();
   step.emplace("making its windows");
+  // The startup runs before the event loop's first turn, as a window shown from main would: that turn
+  // spends some 20 ms on Qt's own start, and the charm is on its way to the screen by then. A press that
+  // comes meanwhile is handled late, but a move it starts is measured from where the press was.
   app.onStart();
   if (menuAskedAtStart_) askForMenu(app);
   step.emplace("starting Qt's event loop");

@@ -1,5 +1,8 @@
 // The Linux desktop backend (X11, and Wayland sessions through XWayland): platform/x11 speaks to the
-// X server, Qt does the event loop, menus, the dialog and text into pictures.
+// X server, Qt does the event loop, menus, the dialog and text into pictures. On a Wayland compositor
+// with layer-shell (platform_choice.h) there is no X server: the scene's windows are layer surfaces
+// (layer_surface.h), the floor the free area the compositor gives (layer_floor.h), and a drag the
+// program's own move (layer_move.h).
 //
 // - windows: qt_window.h, in twips on the scene's monitor (units.h, monitors.h); faces: fonts.h; the
 //   accessible ones in the application's accessibility tree (accessible_scene.h)
@@ -35,7 +38,9 @@
 #include "platform/common/stored_drag_setting.h"
 #include "platform/platform.h"
 #include "platform/qt/accessible_scene.h"
+#include "platform/qt/layer_floor.h"
 #include "platform/qt/monitors.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/session_free_area.h"
 #include "platform/qt/units.h"
@@ -43,12 +48,12 @@
 #include "platform/x11/connection.h"
 #include "platform/x11/dock_watch.h"
 #include "platform/x11/events.h"
+#include "platform/x11/stack_watch.h"
 
 namespace zumbelo::platform::qt {
 
-// Settings Qt reads before the application object exists: the screen's scale as it is (125 % as 1.25,
-// from Xft.dpi or QT_SCALE_FACTOR), so the whole scene grows uniformly. Call before creating
-// QApplication.
+// Settings Qt reads before the application object exists: a scale kept as it is (125 % as 1.25, not
+// rounded to a whole factor), so the whole scene grows uniformly. Call before creating QApplication.
 void PrepareApplication();
 
 class QtPlatform final : public Platform {
@@ -56,8 +61,9 @@ class QtPlatform final : public Platform {
   // Needs the QApplication; the screen is the one the display's name chose (":0.1"), which Qt opened
   // its windows on. `windowInstance`: the instance name of the program's windows (window_class.h);
   // `icon`: the program's, which every window carries.
+  // `server`: Wayland, with Qt on its wayland plugin, for layer surfaces instead of X windows.
   explicit QtPlatform(int screenNumber = 0, std::string windowInstance = "zumbelo",
-                      const Picture* icon = nullptr);
+                      const Picture* icon = nullptr, DisplayServer server = DisplayServer::X11);
   ~QtPlatform() override;
   QtPlatform(const QtPlatform&) = delete;
   QtPlatform& operator=(const QtPlatform&) = delete;
@@ -98,10 +104,20 @@ class QtPlatform final : public Platform {
 
   // Used by the windows.
   ScreenMetrics screen() const { return monitor_.screen(); }
+  // Qt's monitor that is the screen.
+  QScreen* sceneScreen() const;
+  // Whether the scene's windows are layer surfaces on a Wayland compositor.
+  bool wayland() const { return wayland_; }
   x11::Connection& x11() { return x11_; }
   x11::EventRouter& router() { return router_; }
   NativeHandle registerWindow(QtWindow& window);
   void unregisterWindow(NativeHandle handle) { windows_.erase(handle); }
+  // The window manager did something with a managed topmost window that shows (mapped it, framed it,
+  // wrote its states): at the next turn of the event loop, if it did not keep it as asked
+  // (desktop_behaviour.h), the program places, moves and stacks its borderless windows itself.
+  void judgeManagerSoon(QtWindow& window);
+  // The user has pressed a window: what the manager did by then is what it does, and no more is asked.
+  void managerSettled() { managerSettled_ = true; }
   QtWindow* findWindow(NativeHandle handle) const;
   // The window's picture goes to the server at the next pump, sleep or idle moment, if it shows.
   void sendPictureLater(QtWindow& window);
@@ -132,15 +148,23 @@ class QtPlatform final : public Platform {
   // The monitors or the screen changed: a window of the scene no longer wholly on a monitor comes back
   // onto the nearest one, and the scene follows the charm's monitor.
   void followMonitors();
+  void judgeManager(QtWindow& window);
+  // Raises the unmanaged topmost windows that show, over what the window manager raised.
+  void raiseTopmost();
 
+  bool wayland_ = false;
   x11::Connection x11_;
   x11::EventRouter router_;
   x11::DockWatch docks_;
+  x11::StackWatch stack_;
   X11EventFilter eventFilter_;
   std::optional<SessionFreeArea> freeArea_;
+  std::unique_ptr<LayerFloor> layerFloor_;
   SceneMonitor monitor_;
   SharedRandom random_;
   std::unordered_map<NativeHandle, QtWindow*> windows_;
+  bool judgePending_ = false;
+  bool managerSettled_ = false;
   NativeHandle lastHandle_ = 0;
   std::vector<NativeHandle> picturesDue_;
   std::vector<NativeHandle> geometriesDue_;

@@ -139,7 +139,6 @@ class PaintedLabel final : public NativeLabel {
 QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events)
     : platform_(platform),
       events_(events),
-      takesInput_(props.enabled),
       centrePending_(props.centredOnScreen),
       font_(ToQFont(props.font, platform.screen().dpiY)),
       painting_(SystemColor(QPalette::Window)) {
@@ -159,10 +158,16 @@ QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& 
     dialog_->setAttribute(Qt::WA_OpaquePaintEvent);
     dialog_->setFont(font_);
   } else {
-    const ScreenMetrics screen = platform_.screen();
-    x_.emplace(platform_.x11(), OptionsFor(props, platform_),
-               ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
-    if (platform_.x11().active()) platform_.router().listen(x_->id(), *this);
+    if (platform_.wayland()) {
+      layer_ = MakeLayerSurface(QStringLiteral("zumbelo-") + QString::fromStdString(props.name),
+                                {.pressed = [this](int button, QPoint at) { pressed(button, at); }});
+    } else {
+      const ScreenMetrics screen = platform_.screen();
+      options_ = OptionsFor(props, platform_);
+      x_.emplace(platform_.x11(), options_,
+                 ToX(ToNativePixels(ToDesktopPixels(props.design, screen), screen)));
+      if (platform_.x11().active()) platform_.router().listen(x_->id(), *this);
+    }
     if (props.accessibleRole != AccessibleRole::None) {
       accessible_ = std::make_unique<AccessibleWindow>(props.accessibleRole, props.accessibleName,
                                                        props.accessibleDescription,
@@ -178,6 +183,7 @@ QtWindow::~QtWindow() {
   QObject::disconnect(screenWatch_);
   if (modalLoop_ != nullptr) modalLoop_->quit();
   if (x_ && platform_.x11().active()) platform_.router().forget(x_->id());
+  layer_.reset();
   platform_.unregisterWindow(handle_);
   if (dialog_) dialog_->hide();
 }
@@ -209,6 +215,10 @@ void QtWindow::place() {
   if (logical.size() != logical_.size() || screen.scale != scale_) changed();
   logical_ = logical;
   scale_ = screen.scale;
+  if (layer_) {
+    layer_->setGeometry(logical_, screen.available, platform_.sceneScreen());
+    return;
+  }
   if (x_->setGeometry(ToX(ToNativePixels(logical, screen)))) platform_.sendGeometryLater(*this);
 }
 
@@ -216,10 +226,15 @@ void QtWindow::rescale() {
   if (dialog_) return;  // Qt follows the dialog's screen itself
   place();
   applyOutline();
-  if (x_->mapped()) sendPicture();
+  if (isVisible()) sendPicture();
 }
 
 void QtWindow::moveNative(QPoint at) {
+  if (layer_) {
+    logical_.moveTopLeft(at);
+    layer_->setGeometry(logical_, platform_.screen().available, platform_.sceneScreen());
+    return;
+  }
   const x11::Rect g = x_->geometry();
   x_->setGeometry({at.x(), at.y(), g.width, g.height});
   x_->sendGeometry();  // the move follows the pointer at once
@@ -229,8 +244,15 @@ void QtWindow::sendGeometry() {
   if (x_) x_->sendGeometry();
 }
 
+QRect QtWindow::nativeGeometry() const {
+  if (layer_) return logical_;
+  if (!x_) return {};
+  const x11::Rect g = x_->geometry();
+  return {g.x, g.y, g.width, g.height};
+}
+
 void QtWindow::movedTo(QPoint at, QPoint native) {
-  x_->movedBySystem({native.x(), native.y()});
+  if (x_) x_->movedBySystem({native.x(), native.y()});
   const ScreenMetrics screen = platform_.screen();
   const QPoint fromScreen = at - screen.geometry.topLeft();
   rect_.left = static_cast<float>(fromScreen.x() * screen.twipsPerPixelX());
@@ -253,6 +275,7 @@ float QtWindow::innerWidth() const {
 }
 
 bool QtWindow::isVisible() const {
+  if (layer_) return layer_->visible();
   return dialog_ ? dialog_->isVisible() : x_->mapped();
 }
 
@@ -267,7 +290,10 @@ void QtWindow::show() {
     }
     // The server shows the picture from the window's first frame.
     sendPicture();
-    x_->map(topmost_);
+    if (layer_)
+      layer_->show();
+    else
+      x_->map(topmost_);
     if (accessible_) accessible_->setShown(true);
   }
   // A managed window is on its way now, not when the handler is over: the window manager frames it
@@ -303,7 +329,10 @@ void QtWindow::hide() {
   if (dialog_) {
     dialog_->hide();
   } else {
-    x_->unmap();
+    if (layer_)
+      layer_->hide();
+    else
+      x_->unmap();
     if (accessible_) accessible_->setShown(false);
   }
 }
@@ -313,9 +342,7 @@ void QtWindow::announce(std::string_view text) {
 }
 
 QRect QtWindow::screenRect() const {
-  if (!x_) return {};
-  const x11::Rect g = x_->geometry();
-  return {g.x, g.y, g.width, g.height};
+  return nativeGeometry();
 }
 
 void QtWindow::press() {
@@ -438,6 +465,8 @@ void QtWindow::makeTopmost() {
   if (dialog_) {
     platform_.x11().requestAbove(static_cast<x11::WindowId>(dialog_->winId()));
     dialog_->raise();
+  } else if (layer_) {
+    // The overlay layer is above every window already.
   } else if (managed()) {
     platform_.x11().requestAbove(x_->id());
   } else {
@@ -449,11 +478,22 @@ bool QtWindow::setOutline(std::optional<std::vector<Rect32>> rects) {
   if (dialog_) return false;
   outline_ = std::move(rects);
   applyOutline();
-  if (x_->transparentOutside()) changed();
+  if (layer_ || x_->transparentOutside()) changed();
   return true;
 }
 
 void QtWindow::applyOutline() {
+  if (layer_) {
+    std::optional<QRegion> outline;
+    if (outline_) {
+      outline.emplace();
+      for (const Rect32& r : *outline_) {
+        if (r.right > r.left && r.bottom > r.top) *outline += ToQRect(r);
+      }
+    }
+    layer_->setOutline(std::move(outline));
+    return;
+  }
   if (!outline_) {
     x_->clearOutline();
     return;
@@ -473,7 +513,7 @@ void QtWindow::paint(QPainter& painter) const {
 }
 
 QImage QtWindow::render() const {
-  const bool clear = x_->transparentOutside();
+  const bool clear = layer_ || x_->transparentOutside();
   const QRect native = ScaledToNative(QRect(QPoint(), logicalSize()), scale_);
   QImage image(native.size(), clear ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   image.setDevicePixelRatio(scale_);
@@ -501,8 +541,12 @@ QImage QtWindow::render() const {
 void QtWindow::sendPicture() {
   if (!pictureOutOfDate_) return;
   pictureOutOfDate_ = false;
-  if (!platform_.x11().active()) return;
+  if (!layer_ && !platform_.x11().active()) return;
   if (!labels_.empty()) platform_.ensureFonts();
+  if (layer_) {
+    layer_->setPicture(render());
+    return;
+  }
   const QImage image = render();
   x_->setPicture(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(), image.height(),
                  static_cast<int>(image.bytesPerLine() / 4));
@@ -520,10 +564,15 @@ void QtWindow::later(std::function<void()> action) const {
 }
 
 void QtWindow::onButtonPress(int button, x11::Point root) {
+  pressed(button, LogicalDesktopPoint(QPoint(root.x, root.y), QSize()));
+}
+
+void QtWindow::pressed(int button, QPoint at) {
   const std::int16_t code = ButtonCode(button);
+  platform_.managerSettled();
   // A modal dialog takes all input, as it does Qt's own windows'.
   if (code == 0 || QApplication::activeModalWidget() != nullptr) return;
-  if (code == mouse::kLeft) platform_.leftPressedAt(LogicalDesktopPoint(QPoint(root.x, root.y), QSize()));
+  if (code == mouse::kLeft) platform_.leftPressedAt(at);
   // Also one that waited behind a press that opened a dialog, and comes inside the dialog's loop.
   later([this, code] {
     if (QApplication::activeModalWidget() == nullptr) events_.onMouseDown(code);
@@ -532,6 +581,30 @@ void QtWindow::onButtonPress(int button, x11::Point root) {
 
 void QtWindow::onCloseRequest() {
   later([this] { events_.onCloseRequest(); });
+}
+
+void QtWindow::leaveManager() {
+  if (!x_ || x_->overrideRedirect()) return;
+  // A new window: the manager may keep grabs of its own on the old one (awesome's on the left button),
+  // which would take the presses the charm must hear.
+  const bool shown = x_->mapped();
+  const x11::Rect geometry = x_->geometry();
+  platform_.router().forget(x_->id());
+  x_.reset();
+  options_.overrideRedirect = true;
+  x_.emplace(platform_.x11(), options_, geometry);
+  platform_.router().listen(x_->id(), *this);
+  applyOutline();
+  pictureOutOfDate_ = true;
+  if (shown) {
+    sendPicture();
+    x_->map(topmost_);
+  }
+  platform_.x11().flush();
+}
+
+void QtWindow::onManagerActed() {
+  if (managed() && topmost_ && x_->mapped()) platform_.judgeManagerSoon(*this);
 }
 
 void QtWindow::onUnmapped() {

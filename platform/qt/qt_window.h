@@ -1,13 +1,15 @@
-// One top-level window of the program, of two kinds that differ only where they must:
+// One top-level window of the program, of three kinds that differ only where they must:
 // - borderless: an X window of its own (platform/x11/window.h), unseen by Qt, at the scene's scale,
 //   its place and size sent once a frame (at the next pump, sleep or idle moment) in one request;
 //   its picture, labels included, drawn with QPainter and sent as its X background when it changed;
 //   its outline the X shape (and transparent pixels under a compositor); an accessible one is an
 //   object in the application's accessibility tree while it shows (accessible_scene.h), its default
 //   action a press, none while a modal dialog or a menu is open
+// - layer: on a Wayland compositor with layer-shell, the borderless one as a layer surface of its own
+//   (layer_surface.h), drawn as the borderless one is, its outline its input region
 // - dialog: a QDialog with a caption and a close box, centred with its frame at its first show;
 //   QLabels and QPushButtons, read by Qt's own accessibility; Escape presses the cancel button, if any
-// Both: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
+// All: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
 // and close requests from the event loop; a minimised one comes back; destroyable from its own events.
 #pragma once
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "platform/qt/accessible_scene.h"
+#include "platform/qt/layer_surface.h"
 #include "platform/qt/qt_objects.h"
 #include "platform/qt/window_painting.h"
 #include "platform/toolkit.h"
@@ -99,14 +102,21 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
 
   // A borderless window's, used by the platform and the move loop.
   x11::Window& xWindow() { return *x_; }
-  bool managed() const { return !x_ || !x_->overrideRedirect(); }
-  bool takesInput() const { return takesInput_; }
+  bool managed() const { return !layer_ && (!x_ || !x_->overrideRedirect()); }
+  // Where a borderless or layer window stands: X's pixels, or (a layer one) logical ones.
+  QRect nativeGeometry() const;
+  // A layer window's surface; none for the other kinds.
+  LayerSurface* layerSurface() const { return layer_.get(); }
+  bool isLayer() const { return layer_ != nullptr; }
   // Sends the picture when what the window shows has changed since it was last sent.
   void sendPicture();
   // Sends the place and size it was last given, when they changed since they were last sent.
   void sendGeometry();
   // The scene's scale or screen changed: place, size, outline and picture follow.
   void rescale();
+  // From here on a managed borderless window is unmanaged: its X window is made anew, override-redirect,
+  // where the program had it, and shown if it showed.
+  void leaveManager();
   // Moves the window to a place in X's pixels (the program's own move of a window the user drags).
   void moveNative(QPoint at);
   // The system moved the window here (logical pixels, and X's): its place in twips follows, from the
@@ -125,9 +135,12 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
 
  private:
   void onButtonPress(int button, x11::Point root) override;
+  // A press on a borderless or layer window, `at` in logical pixels of the virtual desktop.
+  void pressed(int button, QPoint at);
   void onButtonRelease(int) override {}
   void onCloseRequest() override;
   void onUnmapped() override;
+  void onManagerActed() override;
   QRect screenRect() const override;
   void press() override;
   // Runs `action` from the event loop, if the window is still there then.
@@ -142,7 +155,9 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
 
   QtPlatform& platform_;
   WindowEvents& events_;
-  std::optional<x11::Window> x_;                  // borderless
+  x11::WindowOptions options_;  // borderless: how its X window is made
+  std::optional<x11::Window> x_;
+  std::unique_ptr<LayerSurface> layer_;           // layer
   std::unique_ptr<QDialog, DeleteLater> dialog_;  // dialog
   NativeHandle handle_ = 0;
   TwipsRect rect_;
@@ -151,7 +166,6 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   bool topmost_ = false;
   bool unmanaged_ = false;
   std::optional<int> firstAboveFloor_;
-  bool takesInput_ = true;
   bool centrePending_ = false;
   bool pictureOutOfDate_ = true;
   std::optional<std::vector<Rect32>> outline_;  // logical window pixels

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/common/window_pos.h"
+#include "platform/qt/layer_move.h"
 #include "platform/qt/move_loop.h"
 #include "platform/qt/qt_platform.h"
 
@@ -56,8 +57,9 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
   sendChanges();
   x11_.flush();  // the move starts from where the program put the window
   moving_ = true;
+  const std::optional<QPoint> pressedAt = std::exchange(leftPress_, std::nullopt);
   const std::optional<SystemMove> move =
-      RunMoveLoop(moved, x11_, router_, std::exchange(leftPress_, std::nullopt));
+      moved.isLayer() ? RunLayerMove(moved, pressedAt) : RunMoveLoop(moved, x11_, router_, pressedAt);
   moving_ = false;
   // The monitors that changed during the move are followed from where it left the window.
   const auto followChanges = [this] {
@@ -69,9 +71,8 @@ std::intptr_t QtPlatform::SendMessageA(NativeHandle hWnd, std::uint32_t Msg, std
     return 0;
   }
   const double scaleBefore = screen().scale;
-  const x11::Rect& size = moved.xWindow().geometry();
   const QPoint heard =
-      monitor_.followMove(QRect(move->toNative, QSize(size.width, size.height)), move->distance());
+      monitor_.followMove(QRect(move->toNative, moved.nativeGeometry().size()), move->distance());
   moved.movedTo(move->to, move->toNative);
   // On a monitor of another scale the whole scene is drawn at that one.
   if (screen().scale != scaleBefore) {

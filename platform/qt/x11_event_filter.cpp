@@ -1,12 +1,12 @@
 #include "platform/qt/x11_event_filter.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace zumbelo::platform::qt {
 
-X11EventFilter::X11EventFilter(const x11::Connection& connection, x11::EventRouter& router,
-                               x11::DockWatch& docks)
-    : installed_(connection.active()), router_(router), docks_(docks) {
+X11EventFilter::X11EventFilter(const x11::Connection& connection, std::function<bool(const void*)> dispatch)
+    : installed_(connection.active()), dispatch_(std::move(dispatch)) {
   if (installed_) QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -15,7 +15,7 @@ X11EventFilter::~X11EventFilter() {
 }
 
 bool X11EventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  return eventType == "xcb_generic_event_t" && (docks_.observe(message) || router_.dispatch(message));
+  return eventType == "xcb_generic_event_t" && dispatch_(message);
 }
 
 }  // namespace zumbelo::platform::qt

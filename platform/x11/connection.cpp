@@ -96,6 +96,7 @@ Connection::Connection(xcb_connection_t* connection, int screenNumber) : connect
   const xcb_screen_t* screen = ScreenNumbered(*setup, screenNumber);
   if (screen == nullptr) screen = ScreenNumbered(*setup, 0);
   root_ = screen->root;
+  rootArea_ = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
   idBase_ = setup->resource_id_base;
   idMask_ = setup->resource_id_mask;
   xcb_intern_atom_cookie_t cookies[std::size(kAtomNames)];
@@ -220,6 +221,42 @@ void Connection::withdraw(WindowId window) const {
   event.event = root_;
   event.window = window;
   SendToRoot(connection_, root_, &event);
+}
+
+std::optional<ManagedWindowFacts> Connection::whatTheManagerDid(WindowId window, bool askedAbove) const {
+  if (!active()) return std::nullopt;
+  const auto stateCookie =
+      xcb_get_property(connection_, 0, window, atom(Atom::NetWmState), XCB_ATOM_ATOM, 0, kMaxSupported);
+  const auto ownCookie = xcb_get_geometry(connection_, window);
+  const std::vector<std::uint32_t> states =
+      Atoms(Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection_, stateCookie, nullptr)).get());
+  const Reply<xcb_get_geometry_reply_t> own(xcb_get_geometry_reply(connection_, ownCookie, nullptr));
+  if (!own) return std::nullopt;
+  ManagedWindowFacts facts{
+      .askedAbove = askedAbove,
+      .keptAbove = std::ranges::find(states, atom(Atom::NetWmStateAbove)) != states.end(),
+      .width = own->width,
+      .height = own->height,
+      .outerWidth = own->width + 2 * own->border_width,
+      .outerHeight = own->height + 2 * own->border_width};
+  // Up to its top-level: the manager's frame, where it put the window in one.
+  WindowId top = window;
+  constexpr int kDeepest = 8;
+  for (int depth = 0; depth < kDeepest; ++depth) {
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr));
+    if (!tree) return std::nullopt;
+    if (tree->parent == root_ || tree->parent == XCB_NONE) break;
+    top = tree->parent;
+  }
+  if (top != window) {
+    const Reply<xcb_get_geometry_reply_t> frame(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, top), nullptr));
+    if (!frame) return std::nullopt;
+    facts.outerWidth = frame->width + 2 * frame->border_width;
+    facts.outerHeight = frame->height + 2 * frame->border_width;
+  }
+  return facts;
 }
 
 void Connection::typeAsToolbar(WindowId window) const {

@@ -103,10 +103,15 @@ class Connection {
   bool active() const { return connection_ != nullptr; }
   xcb_connection_t* raw() const { return connection_; }
   WindowId root() const { return root_; }
+  // The root window's size as the server gave it when the connection was made.
+  const Rect& rootArea() const { return rootArea_; }
   // Whether this connection made the window: the program's own, its Qt windows' included.
   bool ownWindow(WindowId window) const { return idMask_ != 0 && (window & ~idMask_) == idBase_; }
   std::uint32_t atom(Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
   const DesktopBehaviour& behaviour() const { return behaviour_; }
+  // The manager did not keep a window as asked (desktop_behaviour.h): from now on the program places
+  // its borderless windows itself.
+  void placeWindowsOurselves() { behaviour_.placeWindowsOurselves = true; }
   // The root visual's format; nothing where it is not true colour (a window then shows its
   // background colour alone).
   const std::optional<PixelFormat>& rootFormat() const { return rootFormat_; }
@@ -131,6 +136,8 @@ class Connection {
   void rootPropertyChanged(std::uint32_t property);
 
   // Waits for answers.
+  // What the manager did with the mapped window; nothing for a window gone.
+  std::optional<ManagedWindowFacts> whatTheManagerDid(WindowId window, bool askedAbove) const;
   // The frame and actions, for an unmapped window; nothing where no manager answers.
   std::optional<FrameAnswer> askFrame(WindowId window) const;
   std::optional<bool> leftButtonDown() const;
@@ -162,6 +169,7 @@ class Connection {
 
   xcb_connection_t* connection_ = nullptr;
   WindowId root_ = 0;
+  Rect rootArea_;
   std::uint32_t idBase_ = 0;
   std::uint32_t idMask_ = 0;
   std::uint32_t atoms_[static_cast<std::size_t>(Atom::Count)] = {};

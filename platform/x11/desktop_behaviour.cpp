@@ -10,4 +10,9 @@ DesktopBehaviour JudgeBehaviour(const DesktopFacts& facts) {
           .freeAreaFromSession = !facts.publishesWorkArea};
 }
 
+bool KeptAsAsked(const ManagedWindowFacts& facts) {
+  if (facts.askedAbove && !facts.keptAbove) return false;
+  return facts.outerWidth <= facts.width && facts.outerHeight <= facts.height;
+}
+
 }  // namespace zumbelo::platform::x11

@@ -13,6 +13,10 @@
 //   windows from their pixels and may leave the shape out (sway's), or lose it after a move
 //   (kwin_wayland's); with no work area published the free area comes from the session itself where it
 //   says one, else from the docks' struts
+// - what the manager did with the first window it was asked to keep above the others, undecorated:
+//   a manager that lists _NET_WM_STATE_ABOVE but did not keep the window above (fvwm's), or that put
+//   it in a frame, or gave it a border, larger than itself (a title bar, awesome's and bspwm's 1 px
+//   borders) cannot keep it as asked either: the program takes the placing over from then on
 // Not judged: whether a compositor honours the shape. X has no way to ask, and a probe window would
 // show on the screen of a tiling compositor; the transparent outside is right with or without it.
 #pragma once
@@ -36,5 +40,17 @@ struct DesktopBehaviour {
 };
 
 DesktopBehaviour JudgeBehaviour(const DesktopFacts& facts);
+
+// A mapped managed window as its manager left it.
+struct ManagedWindowFacts {
+  bool askedAbove = false;
+  bool keptAbove = false;               // _NET_WM_STATE_ABOVE among its states
+  int width = 0, height = 0;            // the window's own size
+  int outerWidth = 0, outerHeight = 0;  // its top-level's (its frame, or itself), borders included
+};
+
+// Whether the manager kept the window as it was asked: above the others when asked, and nothing of a
+// frame or border around it.
+bool KeptAsAsked(const ManagedWindowFacts& facts);
 
 }  // namespace zumbelo::platform::x11

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/x11/reply.h"
+#include "platform/x11/screen.h"
 
 namespace zumbelo::platform::x11 {
 
@@ -118,11 +119,11 @@ std::optional<double> XftDpiFromXSettings(std::span<const std::uint8_t> settings
 
 DesktopDpi ReadDesktopDpi(xcb_connection_t* c, int screenNumber) {
   DesktopDpi dpi;
-  auto roots = xcb_setup_roots_iterator(xcb_get_setup(c));
-  const xcb_screen_t* first = roots.data;
-  for (int i = 0; i < screenNumber && roots.rem > 1; ++i) xcb_screen_next(&roots);
-  if (first == nullptr || roots.data == nullptr) return dpi;
-  dpi.screenHeight = roots.data->height_in_pixels;
+  const xcb_setup_t& setup = *xcb_get_setup(c);
+  const xcb_screen_t* first = ScreenNumbered(setup, 0);
+  const xcb_screen_t* screen = ScreenNumbered(setup, screenNumber);
+  if (first == nullptr || screen == nullptr) return dpi;
+  dpi.screenHeight = screen->height_in_pixels;
   const std::string selection = "_XSETTINGS_S" + std::to_string(screenNumber);
   const auto atoms = [&](const char* name) {
     return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);

@@ -6,9 +6,10 @@
 // - presses held back on request, in order with the releases that follow them, and heard when the
 //   hold ends (a move that ends at the next press hears that press only once it is over)
 // - WM_DELETE_WINDOW, from the window manager (the close box, Alt+F4, the session's end) or a client
-// - a managed window unmapped by someone else (the window manager minimising it)
-// - every other event about these windows is dropped: nothing needs their configure, map, expose or
-//   property notices
+// - a managed window unmapped by someone else (the window manager minimising it); mapped, reparented,
+//   given a border, or its states or frame extents written, as its manager does when it takes it in
+// - every other event about these windows (expose, motion, crossing, focus, the rest of their
+//   notices) is dropped: nothing needs them
 // - the root window's property notices are passed on to the connection, and to Qt
 #pragma once
 
@@ -29,6 +30,8 @@ class WindowInput {
   virtual void onButtonRelease(int button) = 0;
   virtual void onCloseRequest() = 0;
   virtual void onUnmapped() = 0;
+  // The manager did something with the window that says how it keeps it (desktop_behaviour.h).
+  virtual void onManagerActed() = 0;
 };
 
 class EventRouter {

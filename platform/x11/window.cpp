@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/common/icon_image.h"
@@ -64,8 +65,9 @@ Window::Window(Connection& connection, const WindowOptions& options, Rect geomet
   std::uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
   std::vector<std::uint32_t> values{0, 0, overrideRedirect_ ? 1u : 0u};
   if (options.takesInput) eventMask_ |= XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
-  // A managed window hears when the window manager takes it off the screen (minimised).
-  if (!overrideRedirect_) eventMask_ |= XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  // A managed window hears when the window manager takes it off the screen (minimised), and what it
+  // does with it otherwise: its frame, its border, its states.
+  if (!overrideRedirect_) eventMask_ |= XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
   values.push_back(eventMask_);
   if (transparentOutside_) {
     mask |= XCB_CW_COLORMAP;
@@ -148,6 +150,7 @@ void Window::sendGeometry() {
   if (c == nullptr) return;
   if (resized) writeSizeHints();
   xcb_configure_window(c, id_, mask, values);
+  mapOnceOnScreen();
 }
 
 void Window::writeSizeHints() const {
@@ -164,26 +167,44 @@ void Window::writeSizeHints() const {
 }
 
 void Window::map(bool above) {
+  mapped_ = true;
   sendGeometry();  // it shows where it was last put
   xcb_connection_t* c = connection_.raw();
-  mapped_ = true;
   if (c == nullptr) return;
   if (overrideRedirect_) {
-    raise();
-  } else {
-    connection_.writeWindowState(id_, above);
+    if (mapSent_) {
+      raise();
+    } else {
+      mapOnceOnScreen();
+    }
+    return;
   }
+  connection_.writeWindowState(id_, above);
   xcb_map_window(c, id_);
+  mapSent_ = true;
+}
+
+void Window::mapOnceOnScreen() {
+  xcb_connection_t* c = connection_.raw();
+  if (c == nullptr || !mapped_ || mapSent_ || !overrideRedirect_) return;
+  const Rect& screen = connection_.rootArea();
+  const bool offScreen = sent_.x >= screen.x + screen.width || sent_.y >= screen.y + screen.height ||
+                         sent_.x + sent_.width <= screen.x || sent_.y + sent_.height <= screen.y;
+  if (offScreen) return;
+  raise();
+  xcb_map_window(c, id_);
+  mapSent_ = true;
 }
 
 void Window::unmap() {
   if (!mapped_) return;
   mapped_ = false;
+  const bool wasSent = std::exchange(mapSent_, false);
   if (xcb_connection_t* c = connection_.raw()) {
-    if (overrideRedirect_) {
-      xcb_unmap_window(c, id_);
-    } else {
+    if (!overrideRedirect_) {
       connection_.withdraw(id_);
+    } else if (wasSent) {
+      xcb_unmap_window(c, id_);
     }
   }
 }
@@ -243,7 +264,7 @@ void Window::setPicture(const std::uint32_t* pixels, int width, int height, int 
   xcb_free_gc(c, gc);
   xcb_change_window_attributes(c, id_, XCB_CW_BACK_PIXMAP, &pixmap);
   xcb_free_pixmap(c, pixmap);  // the window keeps it as long as it needs it
-  if (mapped_) xcb_clear_area(c, 0, id_, 0, 0, 0, 0);
+  if (mapSent_) xcb_clear_area(c, 0, id_, 0, 0, 0, 0);
 }
 
 }  // namespace zumbelo::platform::x11

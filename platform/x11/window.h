@@ -15,6 +15,8 @@
 //   compositors that show X windows unshaped
 // - geometry changes are held until the caller sends them, then go as one request with only what
 //   changed; hiding a managed window withdraws it
+// - an unmanaged window shown wholly off the screen is mapped once it first comes onto it: a compositor
+//   (weston 14) may never show a see-through window that was mapped where no output shows it
 #pragma once
 
 #include <cstdint>
@@ -57,6 +59,7 @@ class Window {
   bool transparentOutside() const { return transparentOutside_; }
   // Where the window is to be: what it was last given, sent or not.
   const Rect& geometry() const { return geometry_; }
+  // Shown, as the program asked; on the server it may wait to come onto the screen.
   bool mapped() const { return mapped_; }
 
   // Takes a place and size, which go to the server with sendGeometry (or the next map) in one
@@ -83,6 +86,8 @@ class Window {
 
  private:
   void writeSizeHints() const;
+  // Maps a shown unmanaged window that waits off the screen once any of it is on it.
+  void mapOnceOnScreen();
 
   Connection& connection_;
   WindowId id_ = 0;
@@ -94,6 +99,7 @@ class Window {
   Rect geometry_;
   Rect sent_;  // what the server was last told
   bool mapped_ = false;
+  bool mapSent_ = false;  // the server has it mapped
 };
 
 }  // namespace zumbelo::platform::x11

@@ -54,6 +54,16 @@ std::unique_ptr<NativeWindow> Probe(platform::Platform& platform, Events& events
   return platform.createWindow(props, events);
 }
 
+// A fixed dialog, right of the probe.
+std::unique_ptr<NativeWindow> ModalDialog(platform::Platform& platform, Events& events) {
+  WindowSpec props;
+  props.name = "Modal";
+  props.caption = "Zumbelo";
+  props.frame = platform::WindowFrame::FixedDialog;
+  props.design = {7500, 3000, 3000, 1500};
+  return platform.createWindow(props, events);
+}
+
 std::string Described(const std::optional<platform::Rect32>& r) {
   if (!r) return "not shown";
   return "shown at (" + std::to_string(r->left) + ", " + std::to_string(r->top) + ") to (" +
@@ -357,12 +367,7 @@ TEST_P(BackendContract, AModalDialogRunsTimersAndKeepsInputFromOtherWindows) {
   Events events;
   Events dialogEvents;
   const auto other = Probe(platform(), events, kProbeRect, "Other");
-  WindowSpec props;
-  props.name = "Modal";
-  props.caption = "Zumbelo";
-  props.frame = platform::WindowFrame::FixedDialog;
-  props.design = {7500, 3000, 3000, 1500};
-  const auto dialog = platform().createWindow(props, dialogEvents);
+  const auto dialog = ModalDialog(platform(), dialogEvents);
   other->show();
   ASSERT_TRUE(driver().runUntil([&] { return driver().shownAt(*other, "Other").has_value(); }, kPatienceMs));
   int ticks = 0;
@@ -393,12 +398,7 @@ TEST_P(BackendContract, APressQueuedBehindOneThatOpensAModalDialogIsKeptFromItsW
   Events events;
   Events dialogEvents;
   const auto window = Probe(platform(), events, kProbeRect, "Pressed");
-  WindowSpec props;
-  props.name = "Modal";
-  props.caption = "Zumbelo";
-  props.frame = platform::WindowFrame::FixedDialog;
-  props.design = {7500, 3000, 3000, 1500};
-  const auto dialog = platform().createWindow(props, dialogEvents);
+  const auto dialog = ModalDialog(platform(), dialogEvents);
   int ticks = 0;
   const std::unique_ptr<NativeTimer> timer = window->addTimer([&] {
     // Long enough for the second press to have come and gone on a loaded desktop.

@@ -16,10 +16,10 @@ import threading
 import time
 import traceback
 
-from Xlib import X
+from Xlib import X, Xatom, Xutil
+from Xlib.error import XError
 
 import wayland_sessions
-from Xlib import Xatom
 from x_count import XCount
 from xsession import (SCREEN, TIMEOUT, Desktop, Failure, fail_before_time_limit,
                       in_this_build, needs_private_tmp, run_in_private_tmp, test_displays, wait_for)
@@ -71,16 +71,41 @@ class Program:
         if not at_home:
             return
         expected = self.charm_home()
-        wait_for(f"the charm at {expected}", lambda: desktop.position(self.charm) == expected, timeout=5)
+
+        def at_home():
+            # Found again each time: where the window manager did not keep the charm as asked, the
+            # program makes it anew, unmanaged.
+            self.charm = self._charm() or self.charm
+            try:
+                return desktop.position(self.charm) == expected
+            except XError:  # the first charm, gone
+                return False
+
+        wait_for(f"the charm at {expected}", at_home, timeout=5, state=self._where)
+
+    def _where(self):
+        try:
+            managed = "unmanaged" if self.charm.get_attributes().override_redirect else "managed"
+            return f"it is at {self.desktop.position(self.charm)}, {managed}"
+        except XError:
+            return "it is gone"
 
     def _charm(self):
         if self.process.poll() is not None:
             raise Failure(f"the program ended at startup: {self.process.stderr.read().decode()}")
-        w = self.desktop.window_named("frmHand")
-        return w if w is not None and self.desktop.viewable(w) else None
+        try:
+            w = self.desktop.window_named("frmHand")
+            return w if w is not None and self.desktop.viewable(w) else None
+        except XError:  # a window that went while it was looked at
+            return None
 
     def charm_home(self):
-        top = floor_line(self.desktop) - 3 * CHARM_TWIPS[1]
+        return Program.home_on(self.desktop)
+
+    @staticmethod
+    def home_on(desktop):
+        """Where the charm starts: centred, three of its heights above the floor."""
+        top = floor_line(desktop) - 3 * CHARM_TWIPS[1]
         return (to_pixels(centred_left(CHARM_TWIPS[0])), to_pixels(top))
 
     def charm_centre(self):
@@ -180,6 +205,8 @@ def scene(program_path, artifacts):
         states = d.atom_names(p.charm, "_NET_WM_STATE")
         for state in ("_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
             expect(state in states, f"the charm lacks {state}: {states}")
+        # The manager keeps it above, unframed: the program leaves it managed.
+        expect(not p.charm.get_attributes().override_redirect, "the program took the charm from its manager")
         expect(d.size(p.charm) == (33, 61), f"the charm is {d.size(p.charm)}")
         expect(d.shape_pixels(p.charm) == pixel_set(CHARM_OUTLINE), "the charm's X shape is not its outline")
         # Nothing composites this desktop: the shape alone cuts the charm, which needs no alpha channel.
@@ -831,6 +858,17 @@ def compositor(program_path, artifacts):
 SECONDARY = (800, 600, SCREEN[0], 0)  # right of the primary, smaller: a gap below it
 
 
+def drag_onto_second_monitor(d, p):
+    """Drags the charm to the middle of the SECONDARY monitor; gives where it stands there."""
+    w, h, left, top = SECONDARY
+    x, y = d.position(p.charm)
+    target = (left + w // 2 - 16, top + h // 2 - 30)
+    p.drag(target[0] - x, target[1] - y)
+    wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
+             state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+    return target
+
+
 def two_monitors(program_path, artifacts, scale=1):
     """Dragged onto a smaller second monitor, the charm draws there: the bean's walls and floor and the
     slip follow that monitor, whose free area has no panel. With that monitor at its own scale (`scale`
@@ -841,11 +879,7 @@ def two_monitors(program_path, artifacts, scale=1):
         p = Program(d, program_path, env=env)
         palette = colours(d, p.charm)
         w, h, left, top = SECONDARY
-        x, y = d.position(p.charm)
-        target = (left + w // 2 - 16, top + h // 2 - 30)
-        p.drag(target[0] - x, target[1] - y)
-        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
-                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+        target = drag_onto_second_monitor(d, p)
         time.sleep(0.3)
         cw, ch = d.size(p.charm)
         expect((cw, ch) == (round(33 * scale), round(61 * scale)), f"the charm is {cw} x {ch} there")
@@ -888,12 +922,7 @@ def monitor_goes(program_path, artifacts):
     primary = SCREEN + (0, 0)
     with Desktop(WINDOW_MANAGER, panel_height=PANEL, monitors=[primary, SECONDARY]) as d:
         p = Program(d, program_path)
-        w, h, left, top = SECONDARY
-        x, y = d.position(p.charm)
-        target = (left + w // 2 - 16, top + h // 2 - 30)
-        p.drag(target[0] - x, target[1] - y)
-        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
-                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+        drag_onto_second_monitor(d, p)
         xrandr = lambda *args: subprocess.run(["xrandr", *args], env=d.env, check=True, timeout=TIMEOUT,
                                               stdout=subprocess.DEVNULL)
         query = subprocess.run(["xrandr", "--query"], env=d.env, capture_output=True, text=True, check=True,
@@ -991,6 +1020,7 @@ def gnome_shell_drag_then_draw(program_path, artifacts):
     with Desktop("gnome-shell") as d:
         p = Program(d, program_path)
         home = d.position(p.charm)
+        expect(not p.charm.get_attributes().override_redirect, "the program took the charm from the shell")
         # A hand reaches for the charm once it shows, and the shell's opening animation is over.
         wait_for("the charm's picture", lambda: charm_picture_shows(d, home),
                  timeout=5)
@@ -1018,7 +1048,6 @@ def gnome_shell_drag_then_draw(program_path, artifacts):
 def show_backdrop(desktop):
     """A desktop window of the backdrop's colour behind everything, as a desktop's wallpaper is: what
     shows through wherever the program's windows are transparent."""
-    from Xlib import X, Xatom, Xutil
     window = desktop.root.create_window(0, 0, SCREEN[0], SCREEN[1], 0, X.CopyFromParent, X.InputOutput,
                                         X.CopyFromParent, background_pixel=wayland_sessions.BACKDROP)
     window.change_property(desktop.atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
@@ -1038,6 +1067,7 @@ def kwin_move_and_draw(program_path, artifacts):
         p = Program(d, program_path)
         x, y = d.position(p.charm)
         expect(p.charm.get_geometry().depth == 32, "the charm has no alpha channel under a compositor")
+        expect(not p.charm.get_attributes().override_redirect, "the program took the charm from kwin")
         wait_for("the charm's picture", lambda: charm_picture_shows(d, (x, y)), timeout=5)
         expect(not outside_not_backdrop(d, p.charm, margin=6), "the charm shows outside its outline")
         p.drag(120, -160)
@@ -1164,6 +1194,76 @@ def floor_without_a_work_area(program_path, artifacts):
         p.terminate()
 
 
+def cover_with_a_window(desktop, rect):
+    """A managed window of another client's over `rect` (x, y, w, h), raised and activated, as a window
+    the user clicks on is."""
+    x, y, w, h = rect
+    window = desktop.root.create_window(x, y, w, h, 0, X.CopyFromParent, X.InputOutput, X.CopyFromParent,
+                                        background_pixel=0x20A040)
+    window.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition | Xutil.USSize | Xutil.PSize,
+                               x=x, y=y, width=w, height=h)
+    window.set_wm_name("cover")
+    window.map()
+    desktop.x.sync()
+    wait_for("the covering window", lambda: desktop.viewable(window))
+    time.sleep(0.3)
+    window.configure(x=x, y=y, width=w, height=h, stack_mode=X.Above)
+    desktop.x.sync()
+    desktop.xdotool("windowactivate", window.id)
+    return window
+
+
+def kept_above_without_a_frame(program_path, artifacts):
+    """Under a window manager that frames, borders or sinks a window it was asked to keep above the
+    others undecorated (fvwm's title bar, awesome's and bspwm's borders): the charm stands where it
+    should with nothing round its outline, stays above a window raised over it, and keeps its place
+    through a draw, after the start and after a drag."""
+    with Desktop(WINDOW_MANAGER) as d:
+        d.paint_background()
+        time.sleep(0.5)
+        # Where the charm will stand, with a margin, before it does.
+        home = Program.home_on(d)
+        margin = 3
+        box = (home[0] - margin, home[1] - margin, 33 + 2 * margin, 61 + 2 * margin)
+        before = d.pixels(*box)
+        p = Program(d, program_path)
+        top = p.charm
+        while top.query_tree().parent != d.root:
+            top = top.query_tree().parent
+        expect(top == p.charm and p.charm.get_geometry().border_width == 0,
+               f"the charm sits in a frame or border of {d.size(top)} with a {top.get_geometry().border_width} px border")
+        wait_for("the charm's picture", lambda: charm_picture_shows(d, home), timeout=5)
+        inside = d.shape_pixels(p.charm)
+        after = d.pixels(*box)
+        strays = [(c - margin, r - margin) for r, row in enumerate(after) for c, rgb in enumerate(row)
+                  if (c - margin, r - margin) not in inside and rgb != before[r][c]]
+        d.screenshot(os.path.join(artifacts, "charm.png"), crop=box, scale=6)
+        expect(not strays, f"{len(strays)} pixels round the charm's outline changed, as {strays[:4]}")
+
+        cover = cover_with_a_window(d, (home[0] - 60, home[1] - 60, 200, 200))
+        time.sleep(0.5)
+        d.screenshot(os.path.join(artifacts, "covered.png"))
+        expect(charm_picture_shows(d, home), "the charm fell behind a window raised over it")
+        cover.destroy()
+        d.x.sync()
+
+        for dx, dy in ((0, 0), (90, -120)):
+            if (dx, dy) != (0, 0):
+                p.drag(dx, dy)
+            at = (home[0] + dx, home[1] + dy)
+            wait_for(f"the charm at {at}", lambda: d.position(p.charm) == at, timeout=5,
+                     state=lambda: f"it is at {d.position(p.charm)}")
+            time.sleep(0.3)
+            slip_window = d.window_named("frmDish")
+            p.pick_with_the_mouse()
+            places = watch_charm(d, p.charm, slip_risen(d, slip_window))
+            strays = [place for place in places if abs(place[0] - at[0]) > 8 or abs(place[1] - at[1]) > 8]
+            expect(not strays, f"during the draw the charm stood at {sorted(set(strays))}, put at {at}")
+            wait_for("the sparks to go out", lambda: d.shown_roles() == {"frmHand", "frmDish"}, timeout=5)
+            expect(d.position(p.charm) == at, f"after the draw the charm is at {d.position(p.charm)}, not {at}")
+        p.terminate()
+
+
 def every_workspace(program_path, artifacts):
     """The charm shows on every workspace: on the second one, and on the first again."""
     with Desktop(WINDOW_MANAGER) as d:
@@ -1206,6 +1306,7 @@ SCENARIOS = {
     "sway_scene_and_draw": sway_scene_and_draw,
     "floor_without_a_work_area": floor_without_a_work_area,
     "every_workspace": every_workspace,
+    "kept_above_without_a_frame": kept_above_without_a_frame,
 }
 for _percent in (125, 150, 200):
     SCENARIOS[f"scale_{_percent}_xft_dpi"] = \

@@ -17,6 +17,7 @@ struct Heard : WindowInput {
   int releases = 0;
   int closes = 0;
   int unmaps = 0;
+  int managerActs = 0;
   std::string order;  // p for a press, r for a release, as heard
   void onButtonPress(int button, Point root) override {
     presses.emplace_back(button, root);
@@ -28,6 +29,7 @@ struct Heard : WindowInput {
   }
   void onCloseRequest() override { ++closes; }
   void onUnmapped() override { ++unmaps; }
+  void onManagerActed() override { ++managerActs; }
 };
 
 template <typename T>
@@ -193,6 +195,25 @@ TEST(DesktopBehaviour, FollowsWhatTheDesktopPublishes) {
     EXPECT_EQ(got.transparentOutside, c.expected.transparentOutside) << c.desktop;
     EXPECT_EQ(got.freeAreaFromSession, c.expected.freeAreaFromSession) << c.desktop;
   }
+}
+
+TEST(DesktopBehaviour, GoesByWhatTheManagerDidWithTheCharm) {
+  struct Case {
+    const char* desktop;
+    ManagedWindowFacts facts;
+    bool kept;
+  };
+  // The charm, 33 x 61, asked to be above the others, as each manager left it.
+  const Case cases[] = {
+      {"openbox: a frame of its own size", {true, true, 33, 61, 33, 61}, true},
+      {"mutter: no frame at all", {true, true, 33, 61, 33, 61}, true},
+      {"fvwm: a title bar, and not above", {true, false, 33, 61, 33, 79}, false},
+      {"fvwm told no title bar: still not above", {true, false, 33, 61, 33, 61}, false},
+      {"awesome: a frame with a 1 px border", {true, true, 33, 61, 35, 63}, false},
+      {"bspwm: a 1 px border on the window itself", {true, true, 33, 61, 35, 63}, false},
+      {"a window not asked to be above, unframed", {false, false, 33, 61, 33, 61}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeptAsAsked(c.facts), c.kept) << c.desktop;
 }
 
 TEST(DesktopBehaviour, OffXNothingIsTakenOver) {

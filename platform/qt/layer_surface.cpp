@@ -1,0 +1,133 @@
+#include "platform/qt/layer_surface.h"
+
+#include <LayerShellQt/window.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QSurfaceFormat>
+#include <utility>
+
+namespace zumbelo::platform::qt {
+
+namespace {
+
+int XButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return 1;
+    case Qt::MiddleButton:
+      return 2;
+    case Qt::RightButton:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+class Surface final : public QRasterWindow {
+ public:
+  Surface(const QString& scope, LayerInput input) : input_(std::move(input)) {
+    setFlag(Qt::FramelessWindowHint);
+    QSurfaceFormat format = requestedFormat();
+    format.setAlphaBufferSize(8);
+    setFormat(format);
+    layer_ = LayerShellQt::Window::get(this);
+    layer_->setLayer(LayerShellQt::Window::LayerOverlay);
+    layer_->setAnchors(LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorBottom) |
+                       LayerShellQt::Window::AnchorLeft);
+    // Zero: it reserves nothing, and stays inside what the panels leave free.
+    layer_->setExclusiveZone(0);
+    layer_->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityNone);
+    layer_->setScope(scope);
+    // Shown again, it comes back where it was, not on the compositor's choice of output.
+    layer_->setCloseOnDismissed(false);
+  }
+
+  void place(const QRect& rect, const QRect& usable) {
+    const QMargins margins(rect.left() - usable.left(), 0, 0,
+                           (usable.top() + usable.height()) - (rect.top() + rect.height()));
+    if (size() != rect.size()) resize(rect.size());
+    if (layer_->margins() != margins) {
+      layer_->setMargins(margins);
+      requestUpdate();  // the margins take effect with the surface's next commit
+    }
+  }
+
+  void setPicture(QImage picture) {
+    picture_ = std::move(picture);
+    update();
+  }
+
+  QPoint pointerAt(QPointF local) const { return origin_ + local.toPoint(); }
+  void setOrigin(QPoint origin) { origin_ = origin; }
+  QPoint pointer() const { return pointer_; }
+  bool leftDown() const { return leftDown_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(QPoint(), size()), Qt::transparent);
+    if (!picture_.isNull()) painter.drawImage(QRect(QPoint(), size()), picture_);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    pointer_ = pointerAt(event->position());
+    if (event->button() == Qt::LeftButton) leftDown_ = true;
+    if (const int button = XButton(event->button()); button != 0 && input_.pressed)
+      input_.pressed(button, pointer_);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    pointer_ = pointerAt(event->position());
+    if (event->button() == Qt::LeftButton) leftDown_ = false;
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    pointer_ = pointerAt(event->position());
+    leftDown_ = (event->buttons() & Qt::LeftButton) != 0;
+  }
+
+ private:
+  LayerInput input_;
+  LayerShellQt::Window* layer_ = nullptr;  // the window's, which owns it
+  QImage picture_;
+  QPoint origin_;
+  QPoint pointer_;
+  bool leftDown_ = false;
+};
+
+class LayerShellSurface final : public LayerSurface {
+ public:
+  LayerShellSurface(const QString& scope, LayerInput input) : surface_(scope, std::move(input)) {}
+
+  void setGeometry(const QRect& rect, const QRect& usable, QScreen* screen) override {
+    surface_.setOrigin(rect.topLeft());
+    if (screen != nullptr && surface_.screen() != screen) surface_.setScreen(screen);
+    surface_.place(rect, usable);
+  }
+  void show() override { surface_.show(); }
+  void hide() override { surface_.hide(); }
+  bool visible() const override { return surface_.isVisible(); }
+  void setPicture(QImage picture) override { surface_.setPicture(std::move(picture)); }
+  void setOutline(std::optional<QRegion> outline) override {
+    if (!outline) {
+      surface_.setMask(QRegion());
+      return;
+    }
+    // An empty mask is no mask at all to Qt: a rectangle outside the surface takes no input.
+    surface_.setMask(outline->isEmpty() ? QRegion(-1, -1, 1, 1) : *outline);
+  }
+  QPoint pointer() const override { return surface_.pointer(); }
+  bool leftButtonDown() const override { return surface_.leftDown(); }
+
+ private:
+  Surface surface_;
+};
+
+}  // namespace
+
+std::unique_ptr<LayerSurface> MakeLayerSurface(const QString& scope, LayerInput input) {
+  return std::make_unique<LayerShellSurface>(scope, std::move(input));
+}
+
+}  // namespace zumbelo::platform::qt

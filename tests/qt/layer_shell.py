@@ -1,0 +1,248 @@
+"""The zumbelo program as a native Wayland client, on a compositor with layer-shell: sway headless with
+XWayland turned off and its bar at the bottom (a panel with an exclusive zone), the program's windows
+layer surfaces. What it shows is read from sway's screenshots (grim), where it stands from sway's IPC.
+
+    layer_shell.py SCENARIO PROGRAM ARTIFACT_DIR
+
+sway refuses to run as root: it runs as an unprivileged user, with a runtime folder of its own."""
+
+import faulthandler
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from build_time import in_this_build  # noqa: E402
+
+SCREEN = (1024, 768)
+BACKDROP = (0x3B, 0x5B, 0x78)
+USER = ("nobody", "nogroup")
+# The charm's window and its outline, in its own pixels, at 100 %.
+CHARM_SIZE = (33, 61)
+CHARM_OUTLINE = [(8, 1, 25, 2), (6, 2, 27, 3), (4, 3, 29, 4), (2, 4, 31, 57), (5, 57, 28, 58)]
+
+
+class Failure(AssertionError):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, timeout=15.0, log=None):
+    deadline = time.monotonic() + in_this_build(timeout)
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            tail = ""
+            if log and os.path.exists(log):
+                tail = "; its log ends:\n" + "".join(open(log, errors="replace").readlines()[-15:])
+            raise Failure(f"timed out waiting for {what}{tail}")
+        time.sleep(0.05)
+
+
+def pixel_set(rects):
+    return {(x, y) for (l, t, r, b) in rects for y in range(t, b) for x in range(l, r)}
+
+
+def read_ppm(data):
+    """Width, height and the RGB rows of a binary PPM (P6, 8 bits), as grim writes it."""
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    at += 1
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[at:]
+    return width, height, [[tuple(pixels[(row * width + col) * 3:(row * width + col) * 3 + 3])
+                            for col in range(width)] for row in range(height)]
+
+
+def said(process):
+    process.errors.seek(0)
+    return process.errors.read().decode(errors="replace")
+
+
+class Sway:
+    """sway headless without XWayland, its bar at the bottom."""
+
+    def __init__(self, artifacts):
+        if not os.stat("/").st_mode & 0o001:
+            raise Failure(f"sway runs as {USER[0]}, who may not enter / here")
+        self.artifacts = artifacts
+        self.home = tempfile.mkdtemp(prefix="zumbelo-sway-native-")
+        self.process = None
+        self.programs = []
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
+        shutil.chown(self.home, *USER)
+        said = os.path.join(self.home, "session")
+        config = os.path.join(self.home, "config")
+        with open(config, "w") as out:
+            out.write(f"output HEADLESS-1 mode {SCREEN[0]}x{SCREEN[1]} position 0 0\n"
+                      "xwayland disable\n"
+                      "output * bg #%02x%02x%02x solid_color\n" % BACKDROP +
+                      "bar {\n  position bottom\n}\n"
+                      f"exec sh -c 'echo \"$WAYLAND_DISPLAY\" > {said}.part && mv {said}.part {said}'\n")
+        self.log = os.path.join(self.home, "sway.log")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
+        env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                   XDG_RUNTIME_DIR=self.home, HOME=self.home)
+        with open(self.log, "a") as out:
+            self.process = subprocess.Popen(
+                ["setpriv", f"--reuid={USER[0]}", f"--regid={USER[1]}", "--clear-groups", "--", "sway", "-c", config],
+                env=env, stdout=out, stderr=out, start_new_session=True)
+        wait_for("sway's session", lambda: os.path.exists(said), 40, self.log)
+        socket = open(said).read().strip()
+        ipc = wait_for("sway's IPC socket", lambda: next(
+            (os.path.join(self.home, n) for n in os.listdir(self.home) if n.startswith("sway-ipc.")), None))
+        self.tools_env = dict(env, WAYLAND_DISPLAY=socket, SWAYSOCK=ipc)
+        # The program runs as this test's user, with a runtime folder of its own.
+        self.runtime = tempfile.mkdtemp(prefix="zumbelo-runtime-")
+        self.program_env = {k: v for k, v in os.environ.items()
+                            if k not in ("DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+        self.program_env.update(WAYLAND_DISPLAY=os.path.join(self.home, socket), XDG_RUNTIME_DIR=self.runtime)
+        wait_for("sway's bar", lambda: self.free_area()[3] < SCREEN[1], 20, self.log)
+
+    def swaymsg(self, *args):
+        """sway's answer to a message: ("-t", KIND) for a request of that kind, else a command."""
+        options = list(args[:2]) if args[:1] == ("-t",) else ["--", *args]
+        out = subprocess.run(["swaymsg", "-r", *options], env=self.tools_env,
+                             capture_output=True, text=True, timeout=10)
+        if out.returncode != 0:
+            raise Failure(f"swaymsg {' '.join(args)}: {(out.stderr or out.stdout).strip()}")
+        return out.stdout
+
+    def free_area(self):
+        import json
+        rect = next(w["rect"] for w in json.loads(self.swaymsg("-t", "get_workspaces")) if w["focused"])
+        return (rect["x"], rect["y"], rect["width"], rect["height"])
+
+    def shot(self):
+        out = subprocess.run(["grim", "-t", "ppm", "-"], env=self.tools_env, capture_output=True, timeout=20)
+        if out.returncode != 0:
+            raise Failure(f"grim: {out.stderr.decode().strip()}")
+        width, height, rows = read_ppm(out.stdout)
+        expect((width, height) == SCREEN, f"grim gave {width}x{height}")
+        return rows
+
+    def save(self, name):
+        subprocess.run(["grim", "-t", "png", os.path.join(self.artifacts, name)], env=self.tools_env, timeout=20)
+
+    def start_program(self, path, args=()):
+        """The program, its standard error kept in a file: what it said is read with said()."""
+        errors = tempfile.TemporaryFile()
+        process = subprocess.Popen([path, *args], env=self.program_env, stdout=subprocess.DEVNULL,
+                                   stderr=errors, start_new_session=True)
+        process.errors = errors
+        self.programs.append(process)
+        return process
+
+    def close(self):
+        for process in self.programs:
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=in_this_build(5))
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if self.process is not None:
+            if self.process.poll() is None:
+                self.process.terminate()
+                try:
+                    self.process.wait(timeout=in_this_build(5))
+                except subprocess.TimeoutExpired:
+                    pass
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+            self.process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+        if hasattr(self, "runtime"):
+            shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def charm_home(free_area):
+    """The charm's window at its start: centred on the screen, three of its heights above the floor."""
+    x, y, w, h = free_area
+    return (round(int((SCREEN[0] * 15 - CHARM_SIZE[0] * 15) / 2) / 15), y + h - 3 * CHARM_SIZE[1])
+
+
+def charm_shown_at(rows, at):
+    """Whether the charm's window at `at` shows its picture inside its outline and the backdrop outside."""
+    inside = pixel_set(CHARM_OUTLINE)
+    wrong = []
+    for row in range(-2, CHARM_SIZE[1] + 2):
+        for col in range(-2, CHARM_SIZE[0] + 2):
+            rgb = rows[at[1] + row][at[0] + col]
+            if ((col, row) in inside) == (rgb == BACKDROP):
+                wrong.append((col, row, rgb))
+    return wrong
+
+
+def scene(program_path, artifacts):
+    """Without any X server: the charm is a layer surface of its own size, centred three of its heights
+    above the top of sway's bar (which only the compositor knows of), cut to its outline with nothing
+    shown outside it, and the program says nothing."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+        wrong = []
+
+        def shown():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            nonlocal wrong
+            wrong = charm_shown_at(sway.shot(), home)
+            return not wrong
+        try:
+            wait_for(f"the charm at {home}", shown, 10)
+        except Failure:
+            sway.save("layer-shell-scene.png")
+            raise Failure(f"the charm is not shown at {home}: {len(wrong)} pixels differ, as {wrong[:4]}")
+        sway.save("layer-shell-scene.png")
+        program.terminate()
+        expect(program.wait(timeout=in_this_build(10)) == 0, "the program did not end with status 0")
+        expect(said(program) == "", f"the program said: {said(program)!r}")
+
+
+SCENARIOS = {"scene": scene}
+
+
+if __name__ == "__main__":
+    faulthandler.dump_traceback_later(50)
+    scenario, program_path, artifacts = sys.argv[1:4]
+    os.makedirs(artifacts, exist_ok=True)
+    try:
+        SCENARIOS[scenario](program_path, artifacts)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
+    print("passed")
