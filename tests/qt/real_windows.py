@@ -625,7 +625,8 @@ def start_settings_manager(desktop, dpi):
 
 
 def scaled(program_path, artifacts, dpi, qt_scale, way="resources"):
-    """On a scaled screen (the DPI through X resources or a settings manager, or QT_SCALE_FACTOR) the
+    """On a scaled screen (the DPI through X resources or a settings manager, QT_SCALE_FACTOR or
+    QT_SCREEN_SCALE_FACTORS) the
     whole scene grows or shrinks by the same factor: the charm and the slip keep their proportions and
     place, the charm's outline and its picture are its own at that scale, nearest-neighbour (only its own
     colours, no blend of two, nothing cut off), the slip's text stays inside it and the slip rests on the
@@ -642,7 +643,8 @@ def scaled(program_path, artifacts, dpi, qt_scale, way="resources"):
         elif dpi != 96:
             subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True, env=d.env, check=True,
                            timeout=TIMEOUT)
-        p = Program(d, program_path, env={"QT_SCALE_FACTOR": str(qt_scale)}, at_home=False)
+        env = {"QT_SCREEN_SCALE_FACTORS": str(qt_scale)} if way == "screens" else {"QT_SCALE_FACTOR": str(qt_scale)}
+        p = Program(d, program_path, env=env, at_home=False)
         time.sleep(0.5)
         near = lambda actual, expected, what: expect(abs(actual - expected) <= 1.5,
                                                      f"{what} is {actual}, not {expected:.1f}")
@@ -1315,6 +1317,8 @@ for _percent in (125, 150, 200):
 SCENARIOS["dpi_75_settings_manager"] = lambda program, artifacts: scaled(program, artifacts, 75, 1, "settings")
 SCENARIOS["dpi_75_xft_dpi"] = lambda program, artifacts: scaled(program, artifacts, 75, 1)
 SCENARIOS["scale_75_qt_scale_factor"] = lambda program, artifacts: scaled(program, artifacts, 96, 0.78125)
+SCENARIOS["scale_75_qt_screen_scale_factors"] = \
+    lambda program, artifacts: scaled(program, artifacts, 96, 0.78125, "screens")
 
 if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]
