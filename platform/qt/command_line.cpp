@@ -66,7 +66,8 @@ void PrintHelp(std::ostream& out) {
       << "  -reverse             lay its menu and dialog out right to left\n"
       << "  -name NAME           the name its windows give the window manager\n"
       << "  -session ID          what a session manager passes when it restarts the program\n"
-      << "  -platform NAME       accepted, but it always runs on X11 (XWayland on a Wayland session)\n"
+      << "  -platform NAME       xcb for X11 (XWayland on a Wayland session), or wayland for a native\n"
+      << "                       Wayland client where one can be had; any other is overridden\n"
       << "Each of them may be given once; anything else is an error (status 2).\n";
 }
 

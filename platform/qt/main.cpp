@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -87,8 +88,11 @@ int Run(int argc, char** argv, const zumbelo::platform::qt::ClosedStreams& close
       zumbelo::platform::Echoed(outcome.display.value_or(fromEnvironment != nullptr ? fromEnvironment : ""));
   std::optional<qt::StartStep> step;
   step.emplace("connecting to the X display " + display);
-  zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);
+  const auto connecting = std::chrono::steady_clock::now();
+  zumbelo::platform::x11::DesktopClaim claim(outcome.display ? outcome.display->c_str() : nullptr,
+                                             outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
+  qt::AllowRestOfStart(std::chrono::steady_clock::now() - connecting);
   qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
   // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
   std::string windowInstance = qt::WindowInstanceName(

@@ -139,7 +139,6 @@ class PaintedLabel final : public NativeLabel {
 QtWindow::QtWindow(QtPlatform& platform, const WindowSpec& props, WindowEvents& events)
     : platform_(platform),
       events_(events),
-      takesInput_(props.enabled),
       centrePending_(props.centredOnScreen),
       font_(ToQFont(props.font, platform.screen().dpiY)),
       painting_(SystemColor(QPalette::Window)) {

@@ -13,6 +13,7 @@
 #include "platform/x11/held_errors.h"
 #include "platform/x11/reply.h"
 #include "platform/x11/screen.h"
+#include "platform/x11/xcb_event.h"
 
 namespace zumbelo::platform::x11 {
 
@@ -139,8 +140,8 @@ bool DesktopClaim::takeMenuRequest() {
   while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
     const Reply<xcb_generic_event_t> event(raw);
     // Any client may send to the window: only the one request, whole and addressed to it, counts.
-    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) continue;
-    const auto& message = *reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+    if (KindOf(*event) != XCB_CLIENT_MESSAGE) continue;
+    const auto& message = As<xcb_client_message_event_t>(*event);
     const auto& words = message.data.data32;
     const bool restZero =
         std::all_of(std::begin(words) + 1, std::end(words), [](std::uint32_t w) { return w == 0; });

@@ -7,15 +7,11 @@
 #include <utility>
 
 #include "platform/x11/reply.h"
+#include "platform/x11/xcb_event.h"
 
 namespace zumbelo::platform::x11 {
 
 namespace {
-
-template <typename T>
-const T& As(const xcb_generic_event_t& event) {
-  return reinterpret_cast<const T&>(event);
-}
 
 std::span<const std::uint32_t> Cardinals(const xcb_get_property_reply_t* reply) {
   if (reply == nullptr || reply->format != 32) return {};
@@ -46,8 +42,7 @@ bool DockWatch::observe(const void* message) {
     if (!overrideRedirect && !connection_.ownWindow(window)) changed();
     return childrenOurs_;
   };
-  constexpr std::uint8_t kSentByClient = 0x80;
-  switch (event.response_type & ~kSentByClient) {
+  switch (KindOf(event)) {
     case XCB_MAP_NOTIFY: {
       const auto& map = As<xcb_map_notify_event_t>(event);
       return child(map.event, map.window, map.override_redirect != 0);

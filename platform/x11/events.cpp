@@ -4,14 +4,9 @@
 
 #include <utility>
 
-namespace zumbelo::platform::x11 {
+#include "platform/x11/xcb_event.h"
 
-namespace {
-template <typename T>
-const T& As(const xcb_generic_event_t& event) {
-  return reinterpret_cast<const T&>(event);
-}
-}  // namespace
+namespace zumbelo::platform::x11 {
 
 WindowInput* EventRouter::find(WindowId window) const {
   const auto it = windows_.find(window);
@@ -34,8 +29,7 @@ void EventRouter::endHoldingPresses() {
 
 bool EventRouter::dispatch(const void* raw) {
   const auto& event = *static_cast<const xcb_generic_event_t*>(raw);
-  constexpr std::uint8_t kSentByClient = 0x80;
-  switch (event.response_type & ~kSentByClient) {
+  switch (KindOf(event)) {
     case XCB_BUTTON_PRESS: {
       const auto& press = As<xcb_button_press_event_t>(event);
       WindowInput* input = find(press.event);
@@ -74,14 +68,14 @@ bool EventRouter::dispatch(const void* raw) {
       WindowInput* input = find(unmap.event);
       if (input == nullptr) return false;
       // The window's own notice from the server, not one a client sent (the program's withdraw).
-      if (unmap.window == unmap.event && (event.response_type & kSentByClient) == 0) input->onUnmapped();
+      if (unmap.window == unmap.event && !SentByClient(event)) input->onUnmapped();
       return true;
     }
     case XCB_MAP_NOTIFY: {
       const auto& map = As<xcb_map_notify_event_t>(event);
       WindowInput* input = find(map.event);
       if (input == nullptr) return false;
-      if (map.window == map.event && (event.response_type & kSentByClient) == 0) input->onManagerActed();
+      if (map.window == map.event && !SentByClient(event)) input->onManagerActed();
       return true;
     }
     case XCB_REPARENT_NOTIFY: {

@@ -8,8 +8,8 @@
 // - WM_DELETE_WINDOW, from the window manager (the close box, Alt+F4, the session's end) or a client
 // - a managed window unmapped by someone else (the window manager minimising it); mapped, reparented,
 //   given a border, or its states or frame extents written, as its manager does when it takes it in
-// - every other event about these windows is dropped: nothing needs their configure, map, expose or
-//   property notices
+// - every other event about these windows (expose, motion, crossing, focus, the rest of their
+//   notices) is dropped: nothing needs them
 // - the root window's property notices are passed on to the connection, and to Qt
 #pragma once
 

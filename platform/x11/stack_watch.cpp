@@ -2,14 +2,11 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/x11/xcb_event.h"
+
 namespace zumbelo::platform::x11 {
 
 namespace {
-
-template <typename T>
-const T& As(const xcb_generic_event_t& event) {
-  return reinterpret_cast<const T&>(event);
-}
 
 constexpr auto kRaiseWindow = std::chrono::seconds(1);
 constexpr int kRaisesAWindow = 10;
@@ -26,8 +23,7 @@ void StackWatch::observe(const void* message) {
   if (!started_) return;
   const auto& event = *static_cast<const xcb_generic_event_t*>(message);
   const WindowId root = connection_.root();
-  constexpr std::uint8_t kSentByClient = 0x80;
-  switch (event.response_type & ~kSentByClient) {
+  switch (KindOf(event)) {
     case XCB_MAP_NOTIFY: {
       const auto& map = As<xcb_map_notify_event_t>(event);
       if (map.event == root && !map.override_redirect && !connection_.ownWindow(map.window)) covered();

@@ -8,6 +8,7 @@ tree draws the same moments. The seed is printed first, with the command line th
 
 import glob
 import os
+import re
 import random
 import signal
 import subprocess
@@ -20,7 +21,8 @@ from Xlib import X, error, protocol
 from Xlib.ext import res
 
 from real_windows import Program, expect, floor_line, to_pixels
-from xsession import Desktop, Failure, fail_before_time_limit, in_this_build, start_x_server, wait_for
+from xsession import (Desktop, Failure, fail_before_time_limit, in_this_build, start_x_server, test_displays,
+                      wait_for)
 
 PANEL = 40
 DRAW_SECONDS = 6.8  # from the pick to the slip on the floor line, at 96 dpi
@@ -512,14 +514,16 @@ def listening(family, address):
 
 def silent_display():
     """A display name whose socket takes the connection and never answers, and the socket: over TCP, and
-    on the abstract local socket an X display's name leads to first."""
+    on the abstract local socket an X display's name leads to first. Its numbers are the tests' own
+    where ZUMBELO_TEST_DISPLAYS gives them."""
     import socket
-    for number in range(300, 400):
+    numbers = test_displays() or range(300, 400)
+    for number in numbers:
         sock = listening(socket.AF_INET, ("127.0.0.1", 6000 + number))
         if sock is not None:
             yield f"127.0.0.1:{number}", sock
             break
-    for number in range(300, 400):
+    for number in numbers:
         if os.path.exists(f"/tmp/.X11-unix/X{number}"):
             continue  # a real server's
         sock = listening(socket.AF_UNIX, f"\0/tmp/.X11-unix/X{number}")
@@ -544,10 +548,11 @@ def ends_with_one_line(process, what, timeout, code=1):
 
 
 def unusable_displays(program_path, artifacts, rng):
-    """Displays that cannot be used: one that takes the connection and never answers, one with no free
-    client slot, and one with a single free slot, which the program's own connection takes. The program ends in one line with
-    status 1, by itself after its deadline where nothing answers; a quit signal meanwhile ends it without
-    speaking of a shutdown that never began."""
+    """Displays that cannot be used: one that takes the connection and never answers, one that wants a
+    cookie the program lacks, one with no free client slot, and one with a single free slot, which the
+    program's own connection takes. The program ends in one line with status 1, by itself after its
+    deadline where nothing answers; a quit signal meanwhile ends it without speaking of a shutdown that
+    never began."""
     with tempfile.TemporaryDirectory(prefix="zumbelo-xdg-") as runtime_dir:
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
         for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
@@ -571,6 +576,22 @@ def unusable_displays(program_path, artifacts, rng):
                 errors = ends_with_one_line(process, what, 5 + PROMPTLY, code=-signal.SIGTERM)
                 expect(errors == f"zumbelo: asked to quit while still connecting to the X display '{display}'; "
                        "ending at once\n", f"{what}: the program said {errors!r}")
+
+        # A server that wants a cookie the program has none of: its reason, quoted on the program's line.
+        cookies = os.path.join(runtime_dir, "server-cookies")
+        subprocess.run(["xauth", "-f", cookies, "add", ":65000", ".", "00" * 16], check=True, timeout=PROMPTLY,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        servers = bare_server("1024x768x24", extra=("-auth", cookies))
+        name = next(servers)
+        try:
+            what = f"{name}, which wants a cookie"
+            process = subprocess.Popen([program_path], env=dict(env, DISPLAY=name, HOME=runtime_dir),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            errors = ends_with_one_line(process, what, PROMPTLY * 2)
+            expect(f"cannot open DISPLAY '{name}' (it says 'Authorization required" in errors,
+                   f"{what}: the program said {errors!r}")
+        finally:
+            servers.close()
 
         # Every client slot but one taken: the program's claim on the display takes the last, Qt's own
         # connection finds none.
@@ -617,20 +638,32 @@ def looping_inputs(program_path, artifacts, rng):
 def small_address_space(program_path, artifacts, rng):
     """In an address space too small for Qt's accessibility bridge to start its session-bus thread, the
     bridge waits for that thread for good: the program ends by itself after its deadline, and its last
-    line says what was running."""
+    line says what was running. A Qt whose bridge fits in it (Qt 6.8's does) starts as usual instead:
+    then the charm shows and a quit signal ends the program."""
     with Desktop(panel_height=PANEL) as d:
         what = "ulimit -v 100000"
         process = d.start(["prlimit", f"--as={100000 * 1024}", program_path], stderr=subprocess.PIPE)
         try:
-            returned = process.wait(timeout=ENDS_AFTER_DEADLINE)
+            returned = process.wait(timeout=ENDS_AFTER_DEADLINE + 9)
         except subprocess.TimeoutExpired:
-            process.kill()
-            raise Failure(f"{what}: the program did not end")
+            charm = d.window_named("frmHand")
+            if charm is None or not d.viewable(charm):
+                process.kill()
+                raise Failure(f"{what}: the program did not end, and shows no charm")
+            process.send_signal(signal.SIGTERM)
+            try:
+                returned = process.wait(timeout=PROMPTLY)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                raise Failure(f"{what}: the program ran, and did not end on SIGTERM")
+            expect(returned == 0, f"{what}: the program ran, and ended with {returned} on SIGTERM")
+            return
         errors = process.stderr.read().decode(errors="replace")
         expect(returned == 1, f"{what}: the program ended with {returned}: {errors!r}")
         last = errors.splitlines()[-1] if errors else ""
-        expect(last == "zumbelo: starting Qt's accessibility bridge (on the session bus) did not end within 10 "
-               "seconds; ending", f"{what}: the program said {errors!r}")
+        # The allowance grows with the time the display took to answer: a few seconds more under load.
+        expect(re.fullmatch(r"zumbelo: starting Qt's accessibility bridge \(on the session bus\) did not end "
+                            r"within 1\d seconds; ending", last), f"{what}: the program said {errors!r}")
 
 
 def raw_environment(program_path, artifacts, rng):
