@@ -44,8 +44,7 @@ int RunOnWayland(int argc, char** argv, const zumbelo::platform::qt::CommandLine
   namespace qt = zumbelo::platform::qt;
   const char* socket = std::getenv("WAYLAND_DISPLAY");
   const std::string display = zumbelo::platform::Echoed(socket != nullptr ? socket : "");
-  std::string windowInstance = qt::WindowInstanceName(
-      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
+  std::string windowInstance = qt::WindowInstanceName(outcome.name, std::getenv("RESOURCE_NAME"), argv[0]);
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
   std::optional<qt::StartStep> step(std::in_place, "starting Qt on the Wayland display " + display);
@@ -94,9 +93,8 @@ int Run(int argc, char** argv, const zumbelo::platform::qt::ClosedStreams& close
   if (const auto status = claim.refusal()) return *status;
   qt::AllowRestOfStart(std::chrono::steady_clock::now() - connecting);
   qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
-  // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
-  std::string windowInstance = qt::WindowInstanceName(
-      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
+  // Qt names its windows' class after the application.
+  std::string windowInstance = qt::WindowInstanceName(outcome.name, std::getenv("RESOURCE_NAME"), argv[0]);
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
   step.emplace("starting Qt on the X display " + display);
