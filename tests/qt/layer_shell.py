@@ -373,7 +373,34 @@ def drag_and_draw(program_path, artifacts, pointer_path):
         wait_for_charm(sway, program, moved, 5, "layer-shell-after-the-draw.png")
 
 
-SCENARIOS = {"scene": scene, "drag_and_draw": drag_and_draw}
+def second_instance(program_path, artifacts, pointer_path):
+    """One runs per display without X too: a second start says so and leaves the first alone, a second
+    with --menu opens the first one's menu beside its charm, and once the first has ended a new start
+    runs."""
+    with Sway(artifacts) as sway:
+        first = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+        wait_for_charm(sway, first, home)
+        second = sway.start_program(program_path)
+        expect(second.wait(timeout=in_this_build(10)) == 0, "the second start did not end with status 0")
+        expect("already running" in said(second) and said(second).count("\n") == 1,
+               f"the second start said: {said(second)!r}")
+        menu = sway.start_program(program_path, ["--menu"])
+        expect(menu.wait(timeout=in_this_build(10)) == 0, f"--menu ended with {menu.returncode}: {said(menu)!r}")
+        beside = (home[0] + CHARM_SIZE[0] + 30, home[1] + 12)
+        try:
+            wait_for("the menu beside the charm", lambda: sway.shot()[beside[1]][beside[0]] != BACKDROP, 5)
+        except Failure:
+            sway.save("layer-shell-menu-request.png")
+            raise
+        expect(first.poll() is None, "the first one ended")
+        first.terminate()
+        expect(first.wait(timeout=in_this_build(10)) == 0, "the first one did not end with status 0")
+        again = sway.start_program(program_path)
+        wait_for_charm(sway, again, home)
+
+
+SCENARIOS = {"scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
 
 
 if __name__ == "__main__":
