@@ -83,7 +83,8 @@ def said(process):
 class Sway:
     """sway headless without XWayland, its bar at the bottom."""
 
-    def __init__(self, artifacts):
+    def __init__(self, artifacts, scale=1):
+        self.scale = scale
         if not os.stat("/").st_mode & 0o001:
             raise Failure(f"sway runs as {USER[0]}, who may not enter / here")
         self.artifacts = artifacts
@@ -101,7 +102,9 @@ class Sway:
         said = os.path.join(self.home, "session")
         config = os.path.join(self.home, "config")
         with open(config, "w") as out:
-            out.write(f"output HEADLESS-1 mode {SCREEN[0]}x{SCREEN[1]} position 0 0\n"
+            # The same logical screen at every scale.
+            mode = f"{round(SCREEN[0] * self.scale)}x{round(SCREEN[1] * self.scale)}"
+            out.write(f"output HEADLESS-1 mode {mode} position 0 0 scale {self.scale}\n"
                       "xwayland disable\n"
                       "output * bg #%02x%02x%02x solid_color\n" % BACKDROP +
                       "bar {\n  position bottom\n}\n"
@@ -145,7 +148,8 @@ class Sway:
         if out.returncode != 0:
             raise Failure(f"grim: {out.stderr.decode().strip()}")
         width, height, rows = read_ppm(out.stdout)
-        expect((width, height) == SCREEN, f"grim gave {width}x{height}")
+        expect((width, height) == (round(SCREEN[0] * self.scale), round(SCREEN[1] * self.scale)),
+               f"grim gave {width}x{height}")
         return rows
 
     def save(self, name):
@@ -400,7 +404,71 @@ def second_instance(program_path, artifacts, pointer_path):
         wait_for_charm(sway, again, home)
 
 
-SCENARIOS = {"scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
+def charm_pixels(sway, program, at):
+    """The charm's pixels inside its outline at 100 %, once it shows."""
+    wait_for_charm(sway, program, at)
+    rows = sway.shot()
+    return {(c, r): rows[at[1] + r][at[0] + c] for (c, r) in pixel_set(CHARM_OUTLINE)}
+
+
+def scaled_outputs(program_path, artifacts, pointer_path):
+    """On an output at 200 % the charm stands at the same logical place, drawn pixel for pixel from its
+    picture at 100 %, each pixel a square of four, with nothing outside its outline; at 150 % (a
+    fractional scale) it stands at its place, its size one and a half times."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+        plain = charm_pixels(sway, program, home)
+    with Sway(artifacts, scale=2) as sway:
+        program = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+        inside = pixel_set(CHARM_OUTLINE)
+        wrong = []
+
+        def shown():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            rows = sway.shot()
+            wrong.clear()
+            for r in range(-2, CHARM_SIZE[1] + 2):
+                for c in range(-2, CHARM_SIZE[0] + 2):
+                    square = {rows[2 * (home[1] + r) + j][2 * (home[0] + c) + i] for i in (0, 1) for j in (0, 1)}
+                    expected = {plain[(c, r)]} if (c, r) in inside else {BACKDROP}
+                    if square != expected:
+                        wrong.append((c, r, square))
+            return not wrong
+        try:
+            wait_for(f"the charm at {home} at 200 %", shown, 10)
+        except Failure:
+            sway.save("layer-shell-200.png")
+            raise Failure(f"at 200 % {len(wrong)} of the charm's pixels differ, as {wrong[:3]}")
+    with Sway(artifacts, scale=1.5) as sway:
+        # sway's backdrop is not one colour at a fractional scale: the charm is what the program changes.
+        before = sway.shot()
+        program = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+
+        def bounds():
+            rows = sway.shot()
+            box = [(c, r) for r in range(int(home[1] * 1.5) - 10, int((home[1] + CHARM_SIZE[1]) * 1.5) + 10)
+                   for c in range(int(home[0] * 1.5) - 10, int((home[0] + CHARM_SIZE[0]) * 1.5) + 10)
+                   if rows[r][c] != before[r][c]]
+            if not box:
+                return None
+            return (min(c for c, r in box), min(r for c, r in box), max(c for c, r in box), max(r for c, r in box))
+        expected = (2 * 1.5 + home[0] * 1.5, 1 * 1.5 + home[1] * 1.5, (home[0] + 31) * 1.5, (home[1] + 58) * 1.5)
+        seen = []
+
+        def placed():
+            seen[:] = [bounds()]
+            return seen[0] and all(abs(a - b) <= 1.5 for a, b in zip(seen[0], expected))
+        try:
+            wait_for(f"the charm at {home} at 150 %", placed, 10)
+        except Failure:
+            sway.save("layer-shell-150.png")
+            raise Failure(f"at 150 % the charm shows in {seen}, not about {expected}")
+
+
+SCENARIOS = {"scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
 
 
 if __name__ == "__main__":
