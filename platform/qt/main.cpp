@@ -27,6 +27,7 @@
 #include "platform/qt/standard_streams.h"
 #include "platform/qt/start_environment.h"
 #include "platform/qt/start_watch.h"
+#include "platform/qt/wayland_claim.h"
 #include "platform/qt/window_class.h"
 #include "platform/x11/desktop_claim.h"
 #include "shapes/pictures/pictures.h"
@@ -39,11 +40,14 @@ std::vector<std::string> InstalledStyles() {
   return styles;
 }
 
-// A native Wayland client: no X display, no claim on one; Qt follows each output's scale itself.
+// A native Wayland client: no X display; the claim is the runtime folder's; Qt follows each output's
+// scale itself.
 int RunOnWayland(int argc, char** argv, const zumbelo::platform::qt::CommandLineOutcome& outcome) {
   namespace qt = zumbelo::platform::qt;
   const char* socket = std::getenv("WAYLAND_DISPLAY");
   const std::string display = zumbelo::platform::Echoed(socket != nullptr ? socket : "");
+  qt::WaylandClaim claim(outcome.openMenu);
+  if (const auto status = claim.refusal()) return *status;
   std::string windowInstance = qt::WindowInstanceName(outcome.name, std::getenv("RESOURCE_NAME"), argv[0]);
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
@@ -53,7 +57,8 @@ int RunOnWayland(int argc, char** argv, const zumbelo::platform::qt::CommandLine
   guard.reset();
   step.reset();
   qt::QtPlatform platform(0, std::move(windowInstance), &zumbelo::ProgramIcon(), qt::DisplayServer::Wayland);
-  platform.listenForMenuRequests(-1, {}, outcome.openMenu);
+  platform.listenForMenuRequests(
+      claim.requestsDescriptor(), [&claim] { return claim.takeMenuRequest(); }, outcome.openMenu);
   zumbelo::Program program(platform);
   return platform.run(program);
 }
