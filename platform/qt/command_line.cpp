@@ -126,6 +126,7 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> argv, std::strin
         styleGiven = true;
       }
       if (option == "display") outcome.display = std::string(value);
+      if (option == "name") outcome.name = std::string(value);
       continue;
     }
     if (Contains(kQtsOthers, option)) return fail("Qt's option " + Echoed(arg) + " is not passed on to Qt");
