@@ -48,6 +48,8 @@ int RunOnWayland(int argc, char** argv, const zumbelo::platform::qt::CommandLine
   const std::string display = zumbelo::platform::Echoed(socket != nullptr ? socket : "");
   qt::WaylandClaim claim(outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
+  // Qt's own factors are judged as on X; the outputs give the rest.
+  qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources({})), qt::DpiFrom::Outputs);
   std::string windowInstance = qt::WindowInstanceName(outcome.name, std::getenv("RESOURCE_NAME"), argv[0]);
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
