@@ -52,9 +52,8 @@
 
 namespace zumbelo::platform::qt {
 
-// Settings Qt reads before the application object exists: the screen's scale as it is (125 % as 1.25,
-// from Xft.dpi or QT_SCALE_FACTOR), so the whole scene grows uniformly. Call before creating
-// QApplication.
+// Settings Qt reads before the application object exists: a scale kept as it is (125 % as 1.25, not
+// rounded to a whole factor), so the whole scene grows uniformly. Call before creating QApplication.
 void PrepareApplication();
 
 class QtPlatform final : public Platform {

@@ -9,7 +9,7 @@
 //   (layer_surface.h), drawn as the borderless one is, its outline its input region
 // - dialog: a QDialog with a caption and a close box, centred with its frame at its first show;
 //   QLabels and QPushButtons, read by Qt's own accessibility; Escape presses the cancel button, if any
-// Both: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
+// All: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
 // and close requests from the event loop; a minimised one comes back; destroyable from its own events.
 #pragma once
 

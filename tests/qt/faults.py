@@ -8,6 +8,7 @@ tree draws the same moments. The seed is printed first, with the command line th
 
 import glob
 import os
+import re
 import random
 import signal
 import subprocess
@@ -643,7 +644,7 @@ def small_address_space(program_path, artifacts, rng):
         what = "ulimit -v 100000"
         process = d.start(["prlimit", f"--as={100000 * 1024}", program_path], stderr=subprocess.PIPE)
         try:
-            returned = process.wait(timeout=ENDS_AFTER_DEADLINE)
+            returned = process.wait(timeout=ENDS_AFTER_DEADLINE + 9)
         except subprocess.TimeoutExpired:
             charm = d.window_named("frmHand")
             if charm is None or not d.viewable(charm):
@@ -661,8 +662,9 @@ def small_address_space(program_path, artifacts, rng):
         expect(returned == 1, f"{what}: the program ended with {returned}: {errors!r}")
         last = errors.splitlines()[-1] if errors else ""
         # Qt 6.4 waits in its accessibility bridge; Qt 6.8, where it waits at all, sooner, on the X display.
-        steps = ("Qt's accessibility bridge (on the session bus)", f"Qt on the X display '{d.name}'")
-        expect(last in {f"zumbelo: starting {step} did not end within 10 seconds; ending" for step in steps},
+        # The allowance grows with the time the display took to answer: a few seconds more under load.
+        steps = (r"Qt's accessibility bridge \(on the session bus\)", "Qt on the X display " + re.escape(f"'{d.name}'"))
+        expect(re.fullmatch(rf"zumbelo: starting ({'|'.join(steps)}) did not end within 1\d seconds; ending", last),
                f"{what}: the program said {errors!r}")
 
 
