@@ -83,8 +83,10 @@ def said(process):
 class Sway:
     """sway headless without XWayland, its bar at the bottom."""
 
-    def __init__(self, artifacts, scale=1):
+    def __init__(self, artifacts, scale=1, second=None):
+        """`second`: the scale of a second output of the same logical size, right of the first."""
         self.scale = scale
+        self.second = second
         if not os.stat("/").st_mode & 0o001:
             raise Failure(f"sway runs as {USER[0]}, who may not enter / here")
         self.artifacts = artifacts
@@ -104,6 +106,9 @@ class Sway:
         with open(config, "w") as out:
             # The same logical screen at every scale.
             mode = f"{round(SCREEN[0] * self.scale)}x{round(SCREEN[1] * self.scale)}"
+            if self.second is not None:
+                out.write(f"output HEADLESS-2 mode {round(SCREEN[0] * self.second)}x{round(SCREEN[1] * self.second)}"
+                          f" position {SCREEN[0]} 0 scale {self.second}\n")
             out.write(f"output HEADLESS-1 mode {mode} position 0 0 scale {self.scale}\n"
                       "xwayland disable\n"
                       "output * bg #%02x%02x%02x solid_color\n" % BACKDROP +
@@ -112,6 +117,7 @@ class Sway:
         self.log = os.path.join(self.home, "sway.log")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
         env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                   WLR_HEADLESS_OUTPUTS="1" if self.second is None else "2",
                    XDG_RUNTIME_DIR=self.home, HOME=self.home)
         with open(self.log, "a") as out:
             self.process = subprocess.Popen(
@@ -138,17 +144,21 @@ class Sway:
             raise Failure(f"swaymsg {' '.join(args)}: {(out.stderr or out.stdout).strip()}")
         return out.stdout
 
-    def free_area(self):
+    def free_area(self, output=1):
         import json
-        rect = next(w["rect"] for w in json.loads(self.swaymsg("-t", "get_workspaces")) if w["focused"])
+        rect = next(w["rect"] for w in json.loads(self.swaymsg("-t", "get_workspaces"))
+                    if w["output"] == f"HEADLESS-{output}" and w["visible"])
         return (rect["x"], rect["y"], rect["width"], rect["height"])
 
-    def shot(self):
-        out = subprocess.run(["grim", "-t", "ppm", "-"], env=self.tools_env, capture_output=True, timeout=20)
+    def shot(self, output=1):
+        """The output's pixels, at its scale."""
+        scale = self.scale if output == 1 else self.second
+        out = subprocess.run(["grim", "-o", f"HEADLESS-{output}", "-t", "ppm", "-"], env=self.tools_env,
+                             capture_output=True, timeout=20)
         if out.returncode != 0:
             raise Failure(f"grim: {out.stderr.decode().strip()}")
         width, height, rows = read_ppm(out.stdout)
-        expect((width, height) == (round(SCREEN[0] * self.scale), round(SCREEN[1] * self.scale)),
+        expect((width, height) == (round(SCREEN[0] * scale), round(SCREEN[1] * scale)),
                f"grim gave {width}x{height}")
         return rows
 
@@ -200,7 +210,8 @@ class Pointer:
     """The tests' virtual pointer on sway's seat: moves and presses as a hand's."""
 
     def __init__(self, sway, path):
-        self.process = subprocess.Popen([path, str(SCREEN[0]), str(SCREEN[1])], env=sway.tools_env,
+        width = SCREEN[0] * (1 if sway.second is None else 2)
+        self.process = subprocess.Popen([path, str(width), str(SCREEN[1])], env=sway.tools_env,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         sway.programs.append(self.process)
         self.at = None
@@ -468,7 +479,67 @@ def scaled_outputs(program_path, artifacts, pointer_path):
             raise Failure(f"at 150 % the charm shows in {seen}, not about {expected}")
 
 
-SCENARIOS = {"scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
+def squares_wrong(rows, at, scale, plain):
+    """The charm's pixels at `at` (logical pixels of its output) on an output at a whole scale that do not
+    show its picture at 100 %, each pixel a square of scale x scale, and the backdrop around its outline."""
+    inside = pixel_set(CHARM_OUTLINE)
+    wrong = []
+    for r in range(-2, CHARM_SIZE[1] + 2):
+        for c in range(-2, CHARM_SIZE[0] + 2):
+            square = {rows[scale * (at[1] + r) + j][scale * (at[0] + c) + i]
+                      for i in range(scale) for j in range(scale)}
+            expected = {plain[(c, r)]} if (c, r) in inside else {BACKDROP}
+            if square != expected:
+                wrong.append((c, r, square))
+    return wrong
+
+
+def two_outputs(program_path, artifacts, pointer_path):
+    """Two outputs side by side, at 100 % and at 200 %: the charm starts on Qt's first one, and dragged
+    onto the other it is drawn there at that one's scale, pixel for pixel from its picture at 100 %,
+    where it was dropped."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        plain = charm_pixels(sway, program, charm_home(sway.free_area()))
+    with Sway(artifacts, scale=1, second=2) as sway:
+        program = sway.start_program(program_path)
+        pointer = Pointer(sway, pointer_path)
+        scales = {1: 1, 2: 2}
+        home = charm_home(sway.free_area())
+        wrong = {}
+
+        def started_on():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            for output, scale in scales.items():
+                wrong[output] = squares_wrong(sway.shot(output), home, scale, plain)
+                if not wrong[output]:
+                    return output
+            return None
+        start = wait_for("the charm on one of the outputs", started_on, 10)
+        other = 3 - start
+        # The second output is right of the first: the drag goes towards the other.
+        dx = 800 if start == 1 else -800
+        left = home[0] + (0 if start == 1 else SCREEN[0])
+        pointer.drag((left + 16, home[1] + 30), dx, 0, steps=16)
+        pointer.move(SCREEN[0], 5)
+        at = (left + dx - (SCREEN[0] if other == 2 else 0), home[1])
+
+        def shown():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            wrong[other] = squares_wrong(sway.shot(other), at, scales[other], plain)
+            return not wrong[other]
+        try:
+            wait_for(f"the charm at {at} of output {other}", shown, 10)
+        except Failure:
+            subprocess.run(["grim", os.path.join(artifacts, "layer-shell-two-outputs.png")], env=sway.tools_env,
+                           timeout=20)
+            with open(os.path.join(artifacts, "layer-shell-two-outputs.log"), "w") as out:
+                out.write(said(program))
+            raise Failure(f"on output {other} {len(wrong[other])} of the charm's pixels differ, as "
+                          f"{wrong[other][:3]}")
+
+
+SCENARIOS = {"two_outputs": two_outputs, "scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
 
 
 if __name__ == "__main__":
