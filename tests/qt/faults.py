@@ -638,7 +638,7 @@ def looping_inputs(program_path, artifacts, rng):
 def small_address_space(program_path, artifacts, rng):
     """In an address space too small for Qt's accessibility bridge to start its session-bus thread, the
     bridge waits for that thread for good: the program ends by itself after its deadline, and its last
-    line says what was running. A Qt whose bridge fits in it (Qt 6.8's does) starts as usual instead:
+    line says what was running. A Qt whose bridge fits in it (Qt 6.8's does) may start as usual instead:
     then the charm shows and a quit signal ends the program."""
     with Desktop(panel_height=PANEL) as d:
         what = "ulimit -v 100000"
@@ -661,9 +661,11 @@ def small_address_space(program_path, artifacts, rng):
         errors = process.stderr.read().decode(errors="replace")
         expect(returned == 1, f"{what}: the program ended with {returned}: {errors!r}")
         last = errors.splitlines()[-1] if errors else ""
+        # Qt 6.4 waits in its accessibility bridge; Qt 6.8, where it waits at all, sooner, on the X display.
         # The allowance grows with the time the display took to answer: a few seconds more under load.
-        expect(re.fullmatch(r"zumbelo: starting Qt's accessibility bridge \(on the session bus\) did not end "
-                            r"within 1\d seconds; ending", last), f"{what}: the program said {errors!r}")
+        steps = (r"Qt's accessibility bridge \(on the session bus\)", "Qt on the X display " + re.escape(f"'{d.name}'"))
+        expect(re.fullmatch(rf"zumbelo: starting ({'|'.join(steps)}) did not end within 1\d seconds; ending", last),
+               f"{what}: the program said {errors!r}")
 
 
 def raw_environment(program_path, artifacts, rng):

@@ -1270,9 +1270,17 @@ def every_workspace(program_path, artifacts):
         p = Program(d, program_path)
         home = d.position(p.charm)
         for desktop in (1, 0):
-            d.xdotool("set_desktop", desktop)
-            wait_for(f"workspace {desktop + 1}",
-                     lambda: list(d.property(d.root, "_NET_CURRENT_DESKTOP") or []) == [desktop])
+            on = lambda: list(d.property(d.root, "_NET_CURRENT_DESKTOP") or []) == [desktop]
+            d.xdotool("set_desktop", desktop)  # as a pager asks
+            try:
+                wait_for(f"workspace {desktop + 1}", on, timeout=2 if WINDOW_MANAGER == "fvwm3" else 15)
+            except Failure:
+                if WINDOW_MANAGER != "fvwm3":
+                    raise
+                # fvwm3 1.1 in its default configuration ignores a pager's request: its own command.
+                subprocess.run(["FvwmCommand", f"GotoDesk 0 {desktop}"], env=d.env, check=True, timeout=TIMEOUT,
+                               stdout=subprocess.DEVNULL)
+                wait_for(f"workspace {desktop + 1}", on)
             time.sleep(0.3)
             expect(d.viewable(p.charm), f"the charm is not on workspace {desktop + 1}")
             expect(charm_picture_shows(d, home), f"the charm's picture is not on workspace {desktop + 1}")
