@@ -10,6 +10,7 @@ sway refuses to run as root: it runs as an unprivileged user, with a runtime fol
 
 import faulthandler
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -247,20 +248,93 @@ class Pointer:
         self.say("release 1")
 
 
+class KWin:
+    """KWin 6 on a virtual framebuffer (no Plasma, no XWayland), with a session bus of its own and a panel
+    of the tests' own at the bottom. Its virtual framebuffer draws without OpenGL, and so offers no
+    screenshots: what KWin tells the program, and what the program asks of it, is read from the
+    program's Wayland log (WAYLAND_DEBUG)."""
+
+    PANEL = 40
+
+    def __init__(self, artifacts, panel_path):
+        self.artifacts = artifacts
+        self.home = tempfile.mkdtemp(prefix="zumbelo-kwin-")
+        os.chmod(self.home, 0o700)
+        self.programs = []
+        self.process = None
+        try:
+            self._start(panel_path)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, panel_path):
+        bus_file = os.path.join(self.home, "bus")
+        self.log = os.path.join(self.home, "kwin.log")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update(XDG_RUNTIME_DIR=self.home, HOME=self.home, QT_QPA_PLATFORM="offscreen")
+        with open(self.log, "a") as out:
+            self.process = subprocess.Popen(
+                ["dbus-run-session", "--", "sh", "-c",
+                 f'echo "$DBUS_SESSION_BUS_ADDRESS" > {bus_file}.part && mv {bus_file}.part {bus_file} && exec kwin_wayland '
+                 f"--virtual --no-lockscreen --socket zumbelo-kwin --width {SCREEN[0]} --height {SCREEN[1]}"],
+                env=env, stdout=out, stderr=out, start_new_session=True)
+        socket = os.path.join(self.home, "zumbelo-kwin")
+        wait_for("KWin's socket", lambda: os.path.exists(socket) and os.path.exists(bus_file), 40, self.log)
+        self.tools_env = dict(env, WAYLAND_DISPLAY="zumbelo-kwin")
+        self.tools_env.pop("QT_QPA_PLATFORM")
+        self.runtime = tempfile.mkdtemp(prefix="zumbelo-runtime-")
+        self.program_env = {k: v for k, v in os.environ.items()
+                            if k not in ("DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+        self.program_env.update(WAYLAND_DISPLAY=socket, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DEBUG="client")
+        panel_env, self.program_env = self.program_env, dict(self.program_env, WAYLAND_DEBUG="0")
+        panel = self.start_program(panel_path, [str(self.PANEL)])
+        self.program_env = panel_env
+        time.sleep(in_this_build(1))
+        expect(panel.poll() is None, f"the panel ended: {said(panel)!r}")
+
+    def free_area(self):
+        return (0, 0, SCREEN[0], SCREEN[1] - self.PANEL)
+
+    start_program = Sway.start_program
+    close = Sway.close
+    __enter__ = Sway.__enter__
+    __exit__ = Sway.__exit__
+
+
+def layer_conversation(log):
+    """From a client's Wayland log: each layer surface's scope with the sizes the compositor configured
+    it to and the margins the client asked for, in order."""
+    surfaces = {}
+    for line in log.splitlines():
+        made = re.search(r"get_layer_surface\(new id zwlr_layer_surface_v1#(\d+), .*, \d+, \"([^\"]*)\"\)", line)
+        if made:
+            surfaces[made.group(1)] = {"scope": made.group(2), "sizes": [], "margins": []}
+            continue
+        told = re.search(r"zwlr_layer_surface_v1#(\d+)\.configure\(\d+, (\d+), (\d+)\)", line)
+        if told and told.group(1) in surfaces:
+            surfaces[told.group(1)]["sizes"].append((int(told.group(2)), int(told.group(3))))
+        asked = re.search(r"zwlr_layer_surface_v1#(\d+)\.set_margin\((-?\d+), (-?\d+), (-?\d+), (-?\d+)\)", line)
+        if asked and asked.group(1) in surfaces:
+            surfaces[asked.group(1)]["margins"].append(tuple(int(asked.group(i)) for i in range(2, 6)))
+    return list(surfaces.values())
+
+
 def charm_home(free_area):
     """The charm's window at its start: centred on the screen, three of its heights above the floor."""
     x, y, w, h = free_area
     return (round(int((SCREEN[0] * 15 - CHARM_SIZE[0] * 15) / 2) / 15), y + h - 3 * CHARM_SIZE[1])
 
 
-def charm_shown_at(rows, at):
+def charm_shown_at(rows, at, backdrop=BACKDROP):
     """Whether the charm's window at `at` shows its picture inside its outline and the backdrop outside."""
     inside = pixel_set(CHARM_OUTLINE)
     wrong = []
     for row in range(-2, CHARM_SIZE[1] + 2):
         for col in range(-2, CHARM_SIZE[0] + 2):
             rgb = rows[at[1] + row][at[0] + col]
-            if ((col, row) in inside) == (rgb == BACKDROP):
+            if ((col, row) in inside) == (rgb == backdrop):
                 wrong.append((col, row, rgb))
     return wrong
 
@@ -539,7 +613,41 @@ def two_outputs(program_path, artifacts, pointer_path):
                           f"{wrong[other][:3]}")
 
 
-SCENARIOS = {"two_outputs": two_outputs, "scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
+def kwin_scene(program_path, artifacts, panel_path):
+    """Under KWin 6, without Plasma or any X server, with a panel of the test's own: KWin configures the
+    program's floor surface to what the panel leaves free, and the charm, a layer surface of its own
+    size, is asked to stand centred three of its heights above the panel's top, with no word said
+    besides the Wayland log."""
+    with KWin(artifacts, panel_path) as kwin:
+        program = kwin.start_program(program_path)
+        free = kwin.free_area()
+        home = charm_home(free)
+        expected_margins = (0, 0, free[3] - home[1] - CHARM_SIZE[1], home[0])  # top, right, bottom, left
+        state = []
+
+        def placed():
+            expect(program.poll() is None, f"the program ended: {said(program)[-2000:]!r}")
+            surfaces = layer_conversation(said(program))
+            floor = [s for s in surfaces if s["scope"] == "zumbelo-floor"]
+            charm = [s for s in surfaces if s["scope"] == "zumbelo-frmHand"]
+            state[:] = [floor, charm]
+            return (floor and floor[-1]["sizes"] and floor[-1]["sizes"][-1] == (free[2], free[3]) and
+                    charm and charm[-1]["sizes"] and charm[-1]["sizes"][-1] == CHARM_SIZE and
+                    charm[-1]["margins"][-1] == expected_margins)
+        try:
+            wait_for("the charm placed above the panel", placed, 10)
+        except Failure:
+            with open(os.path.join(artifacts, "layer-shell-kwin.log"), "w") as out:
+                out.write(said(program))
+            raise Failure(f"KWin and the program said {state}; expected the floor {free[2:]}, the charm "
+                          f"{CHARM_SIZE} with margins {expected_margins}")
+        program.terminate()
+        expect(program.wait(timeout=in_this_build(10)) == 0, "the program did not end with status 0")
+        words = [line for line in said(program).splitlines() if not re.match(r"\[ *\d+\.\d+\]", line)]
+        expect(not words, f"the program said: {words[:5]}")
+
+
+SCENARIOS = {"kwin_scene": kwin_scene, "two_outputs": two_outputs, "scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
 
 
 if __name__ == "__main__":
