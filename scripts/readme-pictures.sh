@@ -10,4 +10,7 @@ scripts/install-deps.sh build desktop private-x
 scripts/build.sh build -DBUILD_TESTING=OFF
 # python3-xlib belongs to the system's interpreter.
 /usr/bin/python3 tools/record_draw.py build/bin/zumbelo "$out" --five-slips
+# Qt and the fonts of a release draw the menu to the pixel: the test that holds the menu's picture to the
+# menu drawn runs on this release.
+(. /etc/os-release && echo "$VERSION_CODENAME") >"$out/made-on"
 du -ch "$out"/*.gif "$out"/*.png | tail -n 1 | sed 's/total$/in all/'

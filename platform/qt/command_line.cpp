@@ -66,7 +66,8 @@ void PrintHelp(std::ostream& out) {
       << "  -reverse             lay its menu and dialog out right to left\n"
       << "  -name NAME           the name its windows give the window manager\n"
       << "  -session ID          what a session manager passes when it restarts the program\n"
-      << "  -platform NAME       accepted, but it always runs on X11 (XWayland on a Wayland session)\n"
+      << "  -platform NAME       xcb for X11 (XWayland on a Wayland session), or wayland for a native\n"
+      << "                       Wayland client where one can be had; any other is overridden\n"
       << "Each of them may be given once; anything else is an error (status 2).\n";
 }
 
@@ -125,6 +126,7 @@ CommandLineOutcome ReadCommandLine(std::span<const char* const> argv, std::strin
         styleGiven = true;
       }
       if (option == "display") outcome.display = std::string(value);
+      if (option == "name") outcome.name = std::string(value);
       continue;
     }
     if (Contains(kQtsOthers, option)) return fail("Qt's option " + Echoed(arg) + " is not passed on to Qt");

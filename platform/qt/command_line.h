@@ -34,6 +34,7 @@ namespace zumbelo::platform::qt {
 struct CommandLineOutcome {
   std::optional<int> exitStatus;                // empty: start the program
   std::optional<std::string> display;           // -display's value, when given
+  std::optional<std::string> name;              // -name's value, when given
   std::vector<std::string> ignoredEnvironment;  // variables to unset before Qt reads them
   bool openMenu = false;                        // --menu
 };

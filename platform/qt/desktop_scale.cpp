@@ -123,10 +123,10 @@ ScaleSources CurrentScaleSources(const x11::DesktopDpi& dpi) {
   return sources;
 }
 
-void ApplyScale(const ScaleChoice& choice) {
+void ApplyScale(const ScaleChoice& choice, DpiFrom dpi) {
   for (const std::string& note : choice.notes) std::fprintf(stderr, "zumbelo: %s\n", note.c_str());
   // Qt reads the DPI from X itself; held at 96, it scales by the factor alone.
-  qputenv("QT_FONT_DPI", "96");
+  if (dpi == DpiFrom::X) qputenv("QT_FONT_DPI", "96");
   qputenv("QT_SCALE_FACTOR", QByteArray::number(choice.factor, 'g', 17));
   if (!choice.keepScreenFactors) qunsetenv("QT_SCREEN_SCALE_FACTORS");
 }

@@ -37,7 +37,9 @@ struct ScaleChoice {
 ScaleChoice ChooseScale(const ScaleSources& sources);
 // The sources as they are now: the environment, and what the server says on the claim's connection.
 ScaleSources CurrentScaleSources(const x11::DesktopDpi& dpi);
+// Where the display's DPI comes from: X, which Qt would read itself, or a Wayland compositor's outputs.
+enum class DpiFrom { X, Outputs };
 // Hands the choice to Qt's environment and says its notes on stderr. Call before creating QApplication.
-void ApplyScale(const ScaleChoice& choice);
+void ApplyScale(const ScaleChoice& choice, DpiFrom dpi = DpiFrom::X);
 
 }  // namespace zumbelo::platform::qt

@@ -1,18 +1,9 @@
 #include "platform/qt/layer_move.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include "platform/qt/layer_surface.h"
 #include "platform/qt/qt_window.h"
 
 namespace zumbelo::platform::qt {
-
-namespace {
-
-constexpr int kPollMs = 10;
-
-}  // namespace
 
 std::optional<SystemMove> RunLayerMove(QtWindow& window, std::optional<QPoint> pressedAt) {
   LayerSurface* surface = window.layerSurface();
@@ -21,22 +12,12 @@ std::optional<SystemMove> RunLayerMove(QtWindow& window, std::optional<QPoint> p
   const QPoint before = window.logicalGeometry().topLeft();
   const QPoint grabbedAt = pressedAt.value_or(surface->pointer());
   // The nested loop runs the program's events, which may destroy the window.
-  const auto step = [&] {
+  PollUntilDone([&] {
     const auto owner = alive.lock();
     if (!owner || !*owner) return false;
     window.moveNative(before + (surface->pointer() - grabbedAt));
     return surface->leftButtonDown();
-  };
-  if (step()) {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-      if (!step()) loop.quit();
-    });
-    timer.start(kPollMs);
-    loop.exec();
-  }
+  });
   const auto owner = alive.lock();
   if (!owner || !*owner) return std::nullopt;
   const QPoint after = window.logicalGeometry().topLeft();

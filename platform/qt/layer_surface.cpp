@@ -51,7 +51,7 @@ class Surface final : public QRasterWindow {
     if (size() != rect.size()) resize(rect.size());
     if (layer_->margins() != margins) {
       layer_->setMargins(margins);
-      requestUpdate();  // the margins take effect with the surface's next commit
+      update();  // the margins take effect with the surface's next commit, which a paint makes
     }
   }
 
@@ -60,7 +60,20 @@ class Surface final : public QRasterWindow {
     update();
   }
 
-  QPoint pointerAt(QPointF local) const { return origin_ + local.toPoint(); }
+  // Where the pointer is on the output. While a button is down, compositors differ in what its motion
+  // is measured from: the surface where it now stands (KWin), or where it stood at the press (sway, which
+  // keeps a pressed surface's coordinates for the press's sake). The program moves the surface after the
+  // pointer, so the pointer stays near where it took hold of the surface: the reading that keeps it
+  // there is the one the compositor meant.
+  QPoint pointerAt(QPointF at) const {
+    const QPoint local = at.toPoint();
+    if (!leftDown_) return origin_ + local;
+    const QPoint fromNow = origin_ + local;
+    const QPoint fromPress = pressOrigin_ + local;
+    const QPoint heldAt = origin_ + pressLocal_;
+    return (fromNow - heldAt).manhattanLength() <= (fromPress - heldAt).manhattanLength() ? fromNow
+                                                                                          : fromPress;
+  }
   void setOrigin(QPoint origin) { origin_ = origin; }
   QPoint pointer() const { return pointer_; }
   bool leftDown() const { return leftDown_; }
@@ -74,7 +87,11 @@ class Surface final : public QRasterWindow {
   }
   void mousePressEvent(QMouseEvent* event) override {
     pointer_ = pointerAt(event->position());
-    if (event->button() == Qt::LeftButton) leftDown_ = true;
+    if (event->button() == Qt::LeftButton) {
+      leftDown_ = true;
+      pressOrigin_ = origin_;
+      pressLocal_ = event->position().toPoint();
+    }
     if (const int button = XButton(event->button()); button != 0 && input_.pressed)
       input_.pressed(button, pointer_);
   }
@@ -83,8 +100,8 @@ class Surface final : public QRasterWindow {
     if (event->button() == Qt::LeftButton) leftDown_ = false;
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    pointer_ = pointerAt(event->position());
     leftDown_ = (event->buttons() & Qt::LeftButton) != 0;
+    pointer_ = pointerAt(event->position());
   }
 
  private:
@@ -92,6 +109,8 @@ class Surface final : public QRasterWindow {
   LayerShellQt::Window* layer_ = nullptr;  // the window's, which owns it
   QImage picture_;
   QPoint origin_;
+  QPoint pressOrigin_;  // where the surface stood at the left press, and where the pointer was on it
+  QPoint pressLocal_;
   QPoint pointer_;
   bool leftDown_ = false;
 };
@@ -102,9 +121,20 @@ class LayerShellSurface final : public LayerSurface {
 
   void setGeometry(const QRect& rect, const QRect& usable, QScreen* screen) override {
     surface_.setOrigin(rect.topLeft());
-    if (screen != nullptr && surface_.screen() != screen) surface_.setScreen(screen);
+    if (screen != nullptr && output_ != screen) {
+      // The compositor keeps a layer surface on the output it was made for.
+      output_ = screen;
+      const bool shown = surface_.isVisible();
+      if (shown) surface_.hide();
+      surface_.setScreen(screen);
+      surface_.place(rect, usable);
+      if (shown) surface_.show();
+      return;
+    }
     surface_.place(rect, usable);
   }
+  // The output it was made for: Qt moves a window's screen to whichever output its surface entered last.
+  QScreen* output() const override { return output_; }
   void show() override { surface_.show(); }
   void hide() override { surface_.hide(); }
   bool visible() const override { return surface_.isVisible(); }
@@ -122,6 +152,7 @@ class LayerShellSurface final : public LayerSurface {
 
  private:
   Surface surface_;
+  QScreen* output_ = nullptr;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -26,6 +27,7 @@
 #include "platform/qt/standard_streams.h"
 #include "platform/qt/start_environment.h"
 #include "platform/qt/start_watch.h"
+#include "platform/qt/wayland_claim.h"
 #include "platform/qt/window_class.h"
 #include "platform/x11/desktop_claim.h"
 #include "shapes/pictures/pictures.h"
@@ -38,13 +40,17 @@ std::vector<std::string> InstalledStyles() {
   return styles;
 }
 
-// A native Wayland client: no X display, no claim on one; Qt follows each output's scale itself.
+// A native Wayland client: no X display; the claim is the runtime folder's; Qt follows each output's
+// scale itself.
 int RunOnWayland(int argc, char** argv, const zumbelo::platform::qt::CommandLineOutcome& outcome) {
   namespace qt = zumbelo::platform::qt;
   const char* socket = std::getenv("WAYLAND_DISPLAY");
   const std::string display = zumbelo::platform::Echoed(socket != nullptr ? socket : "");
-  std::string windowInstance = qt::WindowInstanceName(
-      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
+  qt::WaylandClaim claim(outcome.openMenu);
+  if (const auto status = claim.refusal()) return *status;
+  // Qt's own factors are judged as on X; the outputs give the rest.
+  qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources({})), qt::DpiFrom::Outputs);
+  std::string windowInstance = qt::WindowInstanceName(outcome.name, std::getenv("RESOURCE_NAME"), argv[0]);
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
   std::optional<qt::StartStep> step(std::in_place, "starting Qt on the Wayland display " + display);
@@ -53,7 +59,8 @@ int RunOnWayland(int argc, char** argv, const zumbelo::platform::qt::CommandLine
   guard.reset();
   step.reset();
   qt::QtPlatform platform(0, std::move(windowInstance), &zumbelo::ProgramIcon(), qt::DisplayServer::Wayland);
-  platform.listenForMenuRequests(-1, {}, outcome.openMenu);
+  platform.listenForMenuRequests(
+      claim.requestsDescriptor(), [&claim] { return claim.takeMenuRequest(); }, outcome.openMenu);
   zumbelo::Program program(platform);
   return platform.run(program);
 }
@@ -87,12 +94,14 @@ int Run(int argc, char** argv, const zumbelo::platform::qt::ClosedStreams& close
       zumbelo::platform::Echoed(outcome.display.value_or(fromEnvironment != nullptr ? fromEnvironment : ""));
   std::optional<qt::StartStep> step;
   step.emplace("connecting to the X display " + display);
-  zumbelo::platform::x11::DesktopClaim claim(qt::DisplayOption(argc, argv), outcome.openMenu);
+  const auto connecting = std::chrono::steady_clock::now();
+  zumbelo::platform::x11::DesktopClaim claim(outcome.display ? outcome.display->c_str() : nullptr,
+                                             outcome.openMenu);
   if (const auto status = claim.refusal()) return *status;
+  qt::AllowRestOfStart(std::chrono::steady_clock::now() - connecting);
   qt::ApplyScale(qt::ChooseScale(qt::CurrentScaleSources(claim.desktopDpi())));
-  // Read before Qt takes its own options out of argv; Qt names its windows' class after the application.
-  std::string windowInstance = qt::WindowInstanceName(
-      std::span<const char* const>(argv, static_cast<std::size_t>(argc)), std::getenv("RESOURCE_NAME"));
+  // Qt names its windows' class after the application.
+  std::string windowInstance = qt::WindowInstanceName(outcome.name, std::getenv("RESOURCE_NAME"), argv[0]);
   QCoreApplication::setApplicationName(qt::kWindowClassName);
   qt::PrepareApplication();
   step.emplace("starting Qt on the X display " + display);

@@ -12,7 +12,6 @@ namespace zumbelo::platform::qt {
 
 namespace {
 
-constexpr int kPollMs = 10;
 // How long to wait for the window manager to end its move after the button came up.
 constexpr int kSettleMs = 1000;
 // How long a release already sent may take to be read after the button is seen up.
@@ -28,20 +27,6 @@ std::pair<QPoint, QPoint> Position(QtWindow& window, const x11::Connection& x11)
   const auto root = x11.rootPosition(window.xWindow().id());
   const QPoint native = root ? QPoint(root->x, root->y) : QPoint(g.x, g.y);
   return {LogicalDesktopPoint(native, QSize(g.width, g.height)), native};
-}
-
-// Runs a nested event loop, calling `step` every few milliseconds until it gives false.
-template <typename Step>
-void PollUntilDone(Step step) {
-  if (!step()) return;
-  QEventLoop loop;
-  QTimer timer;
-  timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    if (!step()) loop.quit();
-  });
-  timer.start(kPollMs);
-  loop.exec();
 }
 
 // The nested loop runs the program's events, which may destroy the window: it is reached only while
@@ -120,6 +105,18 @@ void WaitForWindowManager(QtWindow& window, const std::weak_ptr<bool>& alive, co
 }
 
 }  // namespace
+
+void PollUntilDone(const std::function<bool()>& step) {
+  if (!step()) return;
+  QEventLoop loop;
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    if (!step()) loop.quit();
+  });
+  timer.start(kPollMs);
+  loop.exec();
+}
 
 std::optional<SystemMove> RunMoveLoop(QtWindow& window, const x11::Connection& x11, x11::EventRouter& router,
                                       std::optional<QPoint> pressedAt) {

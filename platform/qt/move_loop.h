@@ -20,6 +20,7 @@
 #pragma once
 
 #include <QPoint>
+#include <functional>
 #include <optional>
 
 #include "platform/x11/connection.h"
@@ -28,6 +29,12 @@
 namespace zumbelo::platform::qt {
 
 class QtWindow;
+
+// How often a move looks at the pointer and the window.
+inline constexpr int kPollMs = 10;
+
+// Calls `step` at once, then every kPollMs in a nested event loop, until it gives false.
+void PollUntilDone(const std::function<bool()>& step);
 
 struct SystemMove {
   QPoint from;  // the window's top-left corner before and after, logical pixels of the virtual desktop

@@ -91,9 +91,4 @@ DisplayServer ChoosePlatform(int argc, char** argv) {
   return decision.server;
 }
 
-const char* DisplayOption(int argc, char** argv) {
-  const int value = OptionValue(argc, argv, "display");
-  return value != 0 ? argv[value] : nullptr;
-}
-
 }  // namespace zumbelo::platform::qt

@@ -9,8 +9,7 @@
 // - `-platform xcb` or QT_QPA_PLATFORM=xcb forces X11; `-platform wayland` or QT_QPA_PLATFORM=wayland
 //   forces Wayland where it can be had (else X11, said once on stderr); any other plugin asked for is
 //   replaced by the choice, said once on stderr
-// - the display is the one -display names, else DISPLAY; with several monitors, their free areas from
-//   the window manager's work area
+// - on X11 with several monitors, their free areas from the window manager's work area
 #pragma once
 
 #include <optional>
@@ -45,8 +44,5 @@ DisplayServer ChoosePlatform(int argc, char** argv);
 // Whether the Wayland compositor of WAYLAND_DISPLAY (or the default socket) offers layer-shell; false
 // where none answers, or in a build without LayerShellQt.
 bool CompositorOffersLayerShell();
-
-// The display -display names on the command line, as Qt will open it; null for DISPLAY's.
-const char* DisplayOption(int argc, char** argv);
 
 }  // namespace zumbelo::platform::qt

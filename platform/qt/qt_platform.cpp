@@ -184,6 +184,19 @@ QScreen* QtPlatform::sceneScreen() const {
   return QGuiApplication::primaryScreen();
 }
 
+QScreen* QtPlatform::monitorAt(QPoint point) const {
+  for (QScreen* monitor : QGuiApplication::screens()) {
+    if (monitor->geometry().contains(point)) return monitor;
+  }
+  return sceneScreen();
+}
+
+QRect QtPlatform::freeAreaOf(const QScreen* monitor) const {
+  const QRect geometry = monitor->geometry();
+  const std::optional<QSize> free = layerFloor_ ? layerFloor_->freeSize(monitor) : std::nullopt;
+  return free ? QRect(geometry.topLeft(), free->boundedTo(geometry.size())) : monitor->availableGeometry();
+}
+
 void QtPlatform::judgeManagerSoon(QtWindow& window) {
   if (judgePending_ || managerSettled_) return;
   judgePending_ = true;
@@ -347,13 +360,6 @@ void QtPlatform::askForMenu(ApplicationEvents& app) {
 int QtPlatform::run(ApplicationEvents& app) {
   const QuitSignals quitSignals([&app] { app.onQuitRequest(); });
   EndWithOneLineWhenTheServerGoes();
-  // The session manager's request to commit data is no reason to end: it also comes for a plain save,
-  // and Qt says a program must not exit there. The session's real end closes the program's windows,
-  // and a closed window of the scene ends the program.
-  // The startup runs before the event loop's first turn, as a window shown from main would: that turn
-  // spends some 20 ms on Qt's own start (its accessibility bus among them), and the charm is on its way
-  // to the screen by then. A press that comes meanwhile is handled late, but a move it starts is
-  // measured from where the press was.
   std::unique_ptr<QSocketNotifier> menuRequests;
   if (menuRequestsDescriptor_ >= 0 && takeMenuRequest_) {
     menuRequests = std::make_unique<QSocketNotifier>(menuRequestsDescriptor_, QSocketNotifier::Read);
@@ -366,6 +372,9 @@ int QtPlatform::run(ApplicationEvents& app) {
   std::optional<StartStep> step(std::in_place, "starting Qt's accessibility bridge (on the session bus)");
   QAccessible::isActive();
   step.emplace("making its windows");
+  // The startup runs before the event loop's first turn, as a window shown from main would: that turn
+  // spends some 20 ms on Qt's own start, and the charm is on its way to the screen by then. A press that
+  // comes meanwhile is handled late, but a move it starts is measured from where the press was.
   app.onStart();
   if (menuAskedAtStart_) askForMenu(app);
   step.emplace("starting Qt's event loop");

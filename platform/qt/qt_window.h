@@ -9,7 +9,7 @@
 //   (layer_surface.h), drawn as the borderless one is, its outline its input region
 // - dialog: a QDialog with a caption and a close box, centred with its frame at its first show;
 //   QLabels and QPushButtons, read by Qt's own accessibility; Escape presses the cancel button, if any
-// Both: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
+// All: twips; no taskbar entry; window_painting.h's drawing; modal shows in a nested loop; presses
 // and close requests from the event loop; a minimised one comes back; destroyable from its own events.
 #pragma once
 
@@ -108,7 +108,6 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   // A layer window's surface; none for the other kinds.
   LayerSurface* layerSurface() const { return layer_.get(); }
   bool isLayer() const { return layer_ != nullptr; }
-  bool takesInput() const { return takesInput_; }
   // Sends the picture when what the window shows has changed since it was last sent.
   void sendPicture();
   // Sends the place and size it was last given, when they changed since they were last sent.
@@ -167,7 +166,6 @@ class QtWindow final : public NativeWindow, private x11::WindowInput, private Ac
   bool topmost_ = false;
   bool unmanaged_ = false;
   std::optional<int> firstAboveFloor_;
-  bool takesInput_ = true;
   bool centrePending_ = false;
   bool pictureOutOfDate_ = true;
   std::optional<std::vector<Rect32>> outline_;  // logical window pixels

@@ -34,14 +34,18 @@ struct Catch {
 Catch g_catch;
 
 extern "C" void OnShutdownOverdue(int) {
-  if (const char* step = StepStillStarting()) {
+  if (StartStepNamed()) {
     // The shutdown never began: the start it waits for is what did not end.
     constexpr char kAsked[] = "zumbelo: asked to quit while still ";
     constexpr char kEnding[] = "; ending at once\n";
+    const char* step = StepStillStarting();
     iovec parts[] = {{const_cast<char*>(kAsked), sizeof kAsked - 1},
                      {const_cast<char*>(step), std::strlen(step)},
                      {const_cast<char*>(kEnding), sizeof kEnding - 1}};
     [[maybe_unused]] const ssize_t written = writev(StartWatchOutput(), parts, std::size(parts));
+  } else if (StepStillStarting() != nullptr) {
+    constexpr char kLine[] = "zumbelo: asked to quit before its start had ended; ending at once\n";
+    [[maybe_unused]] const ssize_t written = write(StartWatchOutput(), kLine, sizeof kLine - 1);
   } else {
     constexpr char kLine[] = "zumbelo: its shutdown did not end in time; ending at once\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/x11/held_errors.h"
@@ -15,9 +16,13 @@ namespace zumbelo::platform::qt {
 
 namespace {
 
-static_assert(kStartSeconds == 10, "the line below says the time");
-constexpr char kOverdue[] = " did not end within 10 seconds; ending\n";
 constexpr char kWholeStart[] = "its start";
+// Each waited round trip of the claim is worth this many of Qt's start.
+constexpr int kRoundTripsPerClaim = 30;
+constexpr unsigned kMostSeconds = 600;
+
+// The line's end, with the seconds of the allowance that runs; written before the timer is armed.
+char g_overdue[64] = " did not end within 10 seconds; ending\n";
 
 // What the alarm's handler reads, so reachable without an object: the steps' names, innermost last,
 // each written before it is published.
@@ -38,7 +43,7 @@ extern "C" void OnStartOverdue(int) {
   const char* step = InnermostStep();
   iovec parts[] = {{const_cast<char*>(kName), sizeof kName - 1},
                    {const_cast<char*>(step), std::strlen(step)},
-                   {const_cast<char*>(kOverdue), sizeof kOverdue - 1}};
+                   {g_overdue, std::strlen(g_overdue)}};
   [[maybe_unused]] const ssize_t written = writev(StartWatchOutput(), parts, std::size(parts));
   _exit(1);
 }
@@ -49,6 +54,12 @@ void SetTimer(unsigned seconds) {
   setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
+void ArmFor(unsigned seconds) {
+  SetTimer(0);  // the handler must never read the line's end half written
+  std::snprintf(g_overdue, sizeof g_overdue, " did not end within %u seconds; ending\n", seconds);
+  SetTimer(seconds);
+}
+
 }  // namespace
 
 void WatchStart() {
@@ -57,7 +68,16 @@ void WatchStart() {
   sigemptyset(&overdue.sa_mask);
   sigaction(SIGALRM, &overdue, nullptr);
   g_watching = true;
-  SetTimer(kStartSeconds);
+  ArmFor(kStartSeconds);
+}
+
+unsigned RestOfStartSeconds(std::chrono::steady_clock::duration answered) {
+  const auto allowance = std::chrono::round<std::chrono::seconds>(answered * kRoundTripsPerClaim).count();
+  return static_cast<unsigned>(std::clamp<long long>(kStartSeconds + allowance, kStartSeconds, kMostSeconds));
+}
+
+void AllowRestOfStart(std::chrono::steady_clock::duration answered) {
+  if (g_watching) ArmFor(RestOfStartSeconds(answered));
 }
 
 void EndStartWatch() {
@@ -71,6 +91,10 @@ void EndStartWatch() {
 
 const char* StepStillStarting() {
   return g_watching ? InnermostStep() : nullptr;
+}
+
+bool StartStepNamed() {
+  return g_watching && g_named.load() >= 0;
 }
 
 int StartWatchOutput() {

@@ -7,6 +7,9 @@
 // - WatchStart(): the start has kStartSeconds from then; past them one line names the step that was
 //   running ("zumbelo: connecting to the X display ':5' did not end within 10 seconds; ending") and
 //   the program ends with status 1
+// - AllowRestOfStart(): once the display has answered, the rest of the start has kStartSeconds again
+//   plus an allowance for the link, since Qt's own start makes dozens of round trips and a slow X link
+//   (200 ms a round trip) takes several seconds over them
 // - StartStep names the step that runs for as long as it lives; a step inside another names itself
 //   until it ends
 // - EndStartWatch(): the start is over; the watch goes, unless a quit signal's own watch on the
@@ -18,6 +21,7 @@
 //   leaves as it is
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 namespace zumbelo::platform::qt {
@@ -25,10 +29,17 @@ namespace zumbelo::platform::qt {
 inline constexpr unsigned kStartSeconds = 10;
 
 void WatchStart();
+// `answered` is how long the display took to take the connection and answer the claim's few requests.
+void AllowRestOfStart(std::chrono::steady_clock::duration answered);
 void EndStartWatch();
+
+// The seconds the rest of a start has after the display answered in `answered`.
+unsigned RestOfStartSeconds(std::chrono::steady_clock::duration answered);
 
 // Null when no start is watched (it ended, or was never watched).
 const char* StepStillStarting();
+// Whether a start is watched and one of its steps names itself.
+bool StartStepNamed();
 
 // Where a line about the start goes: the real stderr, also while a library's writes to it are held
 // back (platform/x11/held_errors.h). Safe in a signal handler.

@@ -3,7 +3,7 @@
 // match windows by class see the charm, the slip, the bean, the sparks, the menus and the dialog alike.
 #pragma once
 
-#include <span>
+#include <optional>
 #include <string>
 
 namespace zumbelo::platform::qt {
@@ -11,7 +11,9 @@ namespace zumbelo::platform::qt {
 inline constexpr char kWindowClassName[] = "Zumbelo";
 
 // The instance name: the value of -name (or --name), else RESOURCE_NAME when it is set and not empty,
-// else the last part of the program's path, else "zumbelo". Qt names its own windows by the same rule.
-std::string WindowInstanceName(std::span<const char* const> argv, const char* resourceName);
+// else the last part of the program's path (argv[0]), else "zumbelo". Qt names its own windows by the
+// same rule.
+std::string WindowInstanceName(const std::optional<std::string>& name, const char* resourceName,
+                               const char* programPath);
 
 }  // namespace zumbelo::platform::qt

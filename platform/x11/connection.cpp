@@ -9,6 +9,7 @@
 
 #include "platform/x11/reply.h"
 #include "platform/x11/screen.h"
+#include "platform/x11/xcb_event.h"
 
 namespace zumbelo::platform::x11 {
 
@@ -62,15 +63,6 @@ std::vector<std::uint32_t> Atoms(const xcb_get_property_reply_t* reply) {
 void SendToRoot(xcb_connection_t* c, WindowId root, const void* event) {
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  static_cast<const char*>(event));
-}
-
-xcb_client_message_event_t ClientMessage(WindowId window, std::uint32_t type) {
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = type;
-  return event;
 }
 
 // The window manager's move of `window` with the left button, as _NET_WM_MOVERESIZE asks for it: begun

@@ -118,11 +118,7 @@ DesktopClaim::Claim DesktopClaim::takeSelection(std::uint32_t root) {
 
 bool DesktopClaim::sendMenuRequest() const {
   if (heldBy_ == XCB_NONE || requestAtom_ == XCB_ATOM_NONE) return false;
-  xcb_client_message_event_t request{};
-  request.response_type = XCB_CLIENT_MESSAGE;
-  request.format = 32;
-  request.window = heldBy_;
-  request.type = requestAtom_;
+  auto request = ClientMessage(heldBy_, requestAtom_);
   request.data.data32[0] = kOpenMenu;
   // With no event mask the event goes to the client that made the window: the one running.
   const auto cookie = xcb_send_event_checked(connection_, 0, heldBy_, XCB_EVENT_MASK_NO_EVENT,

@@ -4,8 +4,8 @@
 //
 // Implemented:
 // - the candidates: the window manager's client list (_NET_CLIENT_LIST) and the root window's children,
-//   less the program's own (its Qt windows' included); of those, the mapped managed ones' struts (struts.h),
-//   read in one round trip for all
+//   less the program's own (its Qt windows' included); of those, the mapped managed ones' struts
+//   (struts.h), read in two round trips for all of them
 // - a new client list, a child of the root mapped, unmapped, destroyed or reparented, or a strut
 //   property changed on a candidate: read again at the next question
 // - candidates' property changes listened to without an error for a window already gone

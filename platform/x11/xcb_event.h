@@ -1,5 +1,5 @@
-// An event as the connection delivered it (an xcb_generic_event_t), read as its own kind: one reading
-// for every part of the backend that looks at the event stream.
+// An event as the connection delivered it (an xcb_generic_event_t), read as its own kind, and a client
+// message made to send: one copy for every part of the backend that reads or sends events.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -21,6 +21,16 @@ inline bool SentByClient(const xcb_generic_event_t& event) {
 template <typename T>
 const T& As(const xcb_generic_event_t& event) {
   return reinterpret_cast<const T&>(event);
+}
+
+// A client message of 32-bit words about `window`, its words zero until the caller fills them.
+inline xcb_client_message_event_t ClientMessage(std::uint32_t window, std::uint32_t type) {
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = type;
+  return event;
 }
 
 }  // namespace zumbelo::platform::x11

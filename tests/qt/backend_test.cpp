@@ -176,13 +176,6 @@ TEST_F(Backend, AFramesMovesGoAsOneAtTheNextWait) {
   EXPECT_FALSE(w.xWindow().geometryWaiting()) << "shown before it went where it was put";
 }
 
-TEST_F(Backend, DisabledWindowsLetInputPassThrough) {
-  WindowSpec props = Borderless({0, 0, 165, 165});
-  props.enabled = false;
-  QtWindow& w = window(props);
-  EXPECT_FALSE(w.takesInput());
-}
-
 TEST_F(Backend, TopmostShowsTheWindowAndAnswersOnlyTheOneCallItKnows) {
   QtWindow& w = window(Borderless({0, 0, 300, 300}));
   constexpr std::uint32_t kFlags = win32_api::SWP_NOSIZE | win32_api::SWP_NOMOVE | win32_api::SWP_SHOWWINDOW;

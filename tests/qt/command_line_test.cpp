@@ -88,6 +88,8 @@ TEST(CommandLine, AnOptionWithAValueIsGivenOnce) {
   EXPECT_FALSE(ReadArgs({"-reverse", "-reverse"}).outcome.exitStatus.has_value());
   EXPECT_EQ(ReadArgs({"--display", ":7"}).outcome.display, ":7");
   EXPECT_FALSE(ReadArgs({}).outcome.display.has_value());
+  EXPECT_EQ(ReadArgs({"-reverse", "--name", "charm"}).outcome.name, "charm");
+  EXPECT_FALSE(ReadArgs({}).outcome.name.has_value());
 }
 
 TEST(CommandLine, QtStyleOverrideIsCheckedAsStyleIs) {

@@ -8,6 +8,7 @@ tree draws the same moments. The seed is printed first, with the command line th
 
 import glob
 import os
+import re
 import random
 import signal
 import subprocess
@@ -637,20 +638,34 @@ def looping_inputs(program_path, artifacts, rng):
 def small_address_space(program_path, artifacts, rng):
     """In an address space too small for Qt's accessibility bridge to start its session-bus thread, the
     bridge waits for that thread for good: the program ends by itself after its deadline, and its last
-    line says what was running."""
+    line says what was running. A Qt whose bridge fits in it (Qt 6.8's does) may start as usual instead:
+    then the charm shows and a quit signal ends the program."""
     with Desktop(panel_height=PANEL) as d:
         what = "ulimit -v 100000"
         process = d.start(["prlimit", f"--as={100000 * 1024}", program_path], stderr=subprocess.PIPE)
         try:
-            returned = process.wait(timeout=ENDS_AFTER_DEADLINE)
+            returned = process.wait(timeout=ENDS_AFTER_DEADLINE + 9)
         except subprocess.TimeoutExpired:
-            process.kill()
-            raise Failure(f"{what}: the program did not end")
+            charm = d.window_named("frmHand")
+            if charm is None or not d.viewable(charm):
+                process.kill()
+                raise Failure(f"{what}: the program did not end, and shows no charm")
+            process.send_signal(signal.SIGTERM)
+            try:
+                returned = process.wait(timeout=PROMPTLY)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                raise Failure(f"{what}: the program ran, and did not end on SIGTERM")
+            expect(returned == 0, f"{what}: the program ran, and ended with {returned} on SIGTERM")
+            return
         errors = process.stderr.read().decode(errors="replace")
         expect(returned == 1, f"{what}: the program ended with {returned}: {errors!r}")
         last = errors.splitlines()[-1] if errors else ""
-        expect(last == "zumbelo: starting Qt's accessibility bridge (on the session bus) did not end within 10 "
-               "seconds; ending", f"{what}: the program said {errors!r}")
+        # Qt 6.4 waits in its accessibility bridge; Qt 6.8, where it waits at all, sooner, on the X display.
+        # The allowance grows with the time the display took to answer: a few seconds more under load.
+        steps = (r"Qt's accessibility bridge \(on the session bus\)", "Qt on the X display " + re.escape(f"'{d.name}'"))
+        expect(re.fullmatch(rf"zumbelo: starting ({'|'.join(steps)}) did not end within 1\d seconds; ending", last),
+               f"{what}: the program said {errors!r}")
 
 
 def raw_environment(program_path, artifacts, rng):

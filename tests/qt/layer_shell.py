@@ -2,7 +2,9 @@
 XWayland turned off and its bar at the bottom (a panel with an exclusive zone), the program's windows
 layer surfaces. What it shows is read from sway's screenshots (grim), where it stands from sway's IPC.
 
-    layer_shell.py SCENARIO PROGRAM ARTIFACT_DIR
+    layer_shell.py SCENARIO PROGRAM ARTIFACT_DIR POINTER
+
+POINTER is the tests' virtual pointer (wayland_pointer.cpp): the headless seat has no input device.
 
 sway refuses to run as root: it runs as an unprivileged user, with a runtime folder of its own."""
 
@@ -81,7 +83,10 @@ def said(process):
 class Sway:
     """sway headless without XWayland, its bar at the bottom."""
 
-    def __init__(self, artifacts):
+    def __init__(self, artifacts, scale=1, second=None):
+        """`second`: the scale of a second output of the same logical size, right of the first."""
+        self.scale = scale
+        self.second = second
         if not os.stat("/").st_mode & 0o001:
             raise Failure(f"sway runs as {USER[0]}, who may not enter / here")
         self.artifacts = artifacts
@@ -99,7 +104,12 @@ class Sway:
         said = os.path.join(self.home, "session")
         config = os.path.join(self.home, "config")
         with open(config, "w") as out:
-            out.write(f"output HEADLESS-1 mode {SCREEN[0]}x{SCREEN[1]} position 0 0\n"
+            # The same logical screen at every scale.
+            mode = f"{round(SCREEN[0] * self.scale)}x{round(SCREEN[1] * self.scale)}"
+            if self.second is not None:
+                out.write(f"output HEADLESS-2 mode {round(SCREEN[0] * self.second)}x{round(SCREEN[1] * self.second)}"
+                          f" position {SCREEN[0]} 0 scale {self.second}\n")
+            out.write(f"output HEADLESS-1 mode {mode} position 0 0 scale {self.scale}\n"
                       "xwayland disable\n"
                       "output * bg #%02x%02x%02x solid_color\n" % BACKDROP +
                       "bar {\n  position bottom\n}\n"
@@ -107,6 +117,7 @@ class Sway:
         self.log = os.path.join(self.home, "sway.log")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
         env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                   WLR_HEADLESS_OUTPUTS="1" if self.second is None else "2",
                    XDG_RUNTIME_DIR=self.home, HOME=self.home)
         with open(self.log, "a") as out:
             self.process = subprocess.Popen(
@@ -133,17 +144,22 @@ class Sway:
             raise Failure(f"swaymsg {' '.join(args)}: {(out.stderr or out.stdout).strip()}")
         return out.stdout
 
-    def free_area(self):
+    def free_area(self, output=1):
         import json
-        rect = next(w["rect"] for w in json.loads(self.swaymsg("-t", "get_workspaces")) if w["focused"])
+        rect = next(w["rect"] for w in json.loads(self.swaymsg("-t", "get_workspaces"))
+                    if w["output"] == f"HEADLESS-{output}" and w["visible"])
         return (rect["x"], rect["y"], rect["width"], rect["height"])
 
-    def shot(self):
-        out = subprocess.run(["grim", "-t", "ppm", "-"], env=self.tools_env, capture_output=True, timeout=20)
+    def shot(self, output=1):
+        """The output's pixels, at its scale."""
+        scale = self.scale if output == 1 else self.second
+        out = subprocess.run(["grim", "-o", f"HEADLESS-{output}", "-t", "ppm", "-"], env=self.tools_env,
+                             capture_output=True, timeout=20)
         if out.returncode != 0:
             raise Failure(f"grim: {out.stderr.decode().strip()}")
         width, height, rows = read_ppm(out.stdout)
-        expect((width, height) == SCREEN, f"grim gave {width}x{height}")
+        expect((width, height) == (round(SCREEN[0] * scale), round(SCREEN[1] * scale)),
+               f"grim gave {width}x{height}")
         return rows
 
     def save(self, name):
@@ -190,6 +206,47 @@ class Sway:
         self.close()
 
 
+class Pointer:
+    """The tests' virtual pointer on sway's seat: moves and presses as a hand's."""
+
+    def __init__(self, sway, path):
+        width = SCREEN[0] * (1 if sway.second is None else 2)
+        self.process = subprocess.Popen([path, str(width), str(SCREEN[1])], env=sway.tools_env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        sway.programs.append(self.process)
+        self.at = None
+        # The seat gains a pointer with it: clients bind theirs once they hear so.
+        self.say("move 0 0")
+        time.sleep(in_this_build(0.3))
+
+    def say(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        expect(answer == "ok", f"the virtual pointer answered {answer!r} to {line!r}")
+
+    def move(self, x, y):
+        self.at = (x, y)
+        self.say(f"move {x} {y}")
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        time.sleep(0.1)
+        self.say(f"press {button}")
+        self.say(f"release {button}")
+
+    def drag(self, start, dx, dy, steps=6):
+        x, y = start
+        self.move(x, y)
+        time.sleep(0.1)
+        self.say("press 1")
+        for i in range(1, steps + 1):
+            time.sleep(0.05)
+            self.move(x + dx * i // steps, y + dy * i // steps)
+        time.sleep(0.1)
+        self.say("release 1")
+
+
 def charm_home(free_area):
     """The charm's window at its start: centred on the screen, three of its heights above the floor."""
     x, y, w, h = free_area
@@ -233,15 +290,267 @@ def scene(program_path, artifacts):
         expect(said(program) == "", f"the program said: {said(program)!r}")
 
 
-SCENARIOS = {"scene": scene}
+def wait_for_charm(sway, program, at, timeout=10, picture="layer-shell.png"):
+    wrong = []
+
+    def shown():
+        expect(program.poll() is None, f"the program ended: {said(program)!r}")
+        nonlocal wrong
+        wrong = charm_shown_at(sway.shot(), at)
+        return not wrong
+    try:
+        wait_for(f"the charm at {at}", shown, timeout)
+    except Failure:
+        sway.save(picture)
+        raise Failure(f"the charm is not shown at {at}: {len(wrong)} pixels differ, as {wrong[:4]}")
+
+
+def drag_and_draw(program_path, artifacts, pointer_path):
+    """The program's own move: the charm follows the pointer while the left button is down and stays
+    where it was dropped, over a window that covers it; the menu opens at the pointer as a popup of the
+    charm, and a draw picked from it ends with the slip on the top of sway's bar and only the charm and
+    the slip left."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        pointer = Pointer(sway, pointer_path)
+        floor = sum(sway.free_area()[1::2])
+        home = charm_home(sway.free_area())
+        wait_for_charm(sway, program, home)
+        dx, dy = -140, -90
+        pointer.drag((home[0] + 16, home[1] + 30), dx, dy)
+        moved = (home[0] + dx, home[1] + dy)
+        wait_for_charm(sway, program, moved, 5, "layer-shell-drag.png")
+        before = sway.shot()
+        # A window over the whole workspace: the charm stays above it.
+        cover = subprocess.Popen(["weston-simple-shm"], env=sway.tools_env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        sway.programs.append(cover)
+        wait_for("the window over the charm", lambda: "weston" in sway.swaymsg("-t", "get_tree").lower())
+        time.sleep(in_this_build(0.5))
+        rows = sway.shot()
+        covered = sum(1 for r in range(0, 400) for c in range(0, 300, 10) if rows[r][c] != BACKDROP)
+        expect(covered > 0, "the window does not cover the workspace")
+        # Inside its outline the charm as it was; the window is behind.
+        wrong = [(c, r) for (c, r) in pixel_set(CHARM_OUTLINE)
+                 if rows[moved[1] + r][moved[0] + c] != before[moved[1] + r][moved[0] + c]]
+        if wrong:
+            sway.save("layer-shell-topmost.png")
+        expect(not wrong, f"the charm is not above the window: {len(wrong)} of its pixels differ, as {wrong[:4]}")
+        cover.terminate()
+        cover.wait(timeout=10)
+        wait_for_charm(sway, program, moved, 5, "layer-shell-uncovered.png")
+        # The menu at the pointer; its first item opens the categories beside it.
+        press_at = (moved[0] + 16, moved[1] + 45)
+        pointer.click(*press_at, button=3)
+        first = (press_at[0] + 30, press_at[1] + 12)
+        wait_for("the menu", lambda: sway.shot()[first[1]][first[0]] != BACKDROP, 5)
+        # In steps, as a hand moves: a menu takes the pointer's entering it for no choice.
+        for step in range(1, 6):
+            pointer.move(press_at[0] + 6 * step, press_at[1] + 12 * step // 5)
+            time.sleep(0.05)
+
+        def submenu_left():
+            row = sway.shot()[press_at[1] + 80]
+            return next((x for x in range(press_at[0], SCREEN[0]) if row[x] != BACKDROP), None)
+        try:
+            left = wait_for("the categories", submenu_left, 5)
+        except Failure:
+            sway.save("layer-shell-menu.png")
+            raise
+        for step in range(1, 6):
+            pointer.move(first[0] + (left + 30 - first[0]) * step // 5, first[1])
+            time.sleep(0.05)
+        pointer.click(left + 30, first[1])
+        pointer.move(SCREEN[0] - 5, SCREEN[1] - 5)  # sway draws the pointer into its screenshots: onto the bar
+        # The slip: its window's bottom on the floor, its outline two pixels above it.
+        deadline = time.monotonic() + in_this_build(30)
+        while True:
+            rows = sway.shot()
+            bottom = next((r for r in range(floor - 1, floor - 130, -1)
+                           if any(rows[r][c] != BACKDROP for c in range(SCREEN[0])
+                                  if not moved[0] - 2 <= c < moved[0] + CHARM_SIZE[0] + 2)), None)
+            if bottom == floor - 2:
+                break
+            expect(time.monotonic() < deadline, f"the slip did not rise onto the floor at {floor} (its "
+                                                f"lowest row is {bottom})")
+            time.sleep(0.1)
+        time.sleep(in_this_build(1.5))  # the sparks go out
+        sway.save("layer-shell-after-the-draw.png")
+        rows = sway.shot()
+        shown = {(c, r) for r in range(0, floor) for c in range(SCREEN[0]) if rows[r][c] != BACKDROP}
+        charm = {(moved[0] + c, moved[1] + r) for (c, r) in pixel_set(CHARM_OUTLINE)}
+        others = shown - charm
+        xs = [c for c, r in others]
+        ys = [r for c, r in others]
+        expect(others and max(ys) == floor - 2 and max(ys) - min(ys) + 1 == 109 and max(xs) - min(xs) + 1 == 40,
+               f"besides the charm, {len(others)} pixels show, in {min(xs, default=0)}..{max(xs, default=0)} x "
+               f"{min(ys, default=0)}..{max(ys, default=0)}: not the slip alone on the floor")
+        wait_for_charm(sway, program, moved, 5, "layer-shell-after-the-draw.png")
+
+
+def second_instance(program_path, artifacts, pointer_path):
+    """One runs per display without X too: a second start says so and leaves the first alone, a second
+    with --menu opens the first one's menu beside its charm, and once the first has ended a new start
+    runs."""
+    with Sway(artifacts) as sway:
+        first = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+        wait_for_charm(sway, first, home)
+        second = sway.start_program(program_path)
+        expect(second.wait(timeout=in_this_build(10)) == 0, "the second start did not end with status 0")
+        expect("already running" in said(second) and said(second).count("\n") == 1,
+               f"the second start said: {said(second)!r}")
+        menu = sway.start_program(program_path, ["--menu"])
+        expect(menu.wait(timeout=in_this_build(10)) == 0, f"--menu ended with {menu.returncode}: {said(menu)!r}")
+        beside = (home[0] + CHARM_SIZE[0] + 30, home[1] + 12)
+        try:
+            wait_for("the menu beside the charm", lambda: sway.shot()[beside[1]][beside[0]] != BACKDROP, 5)
+        except Failure:
+            sway.save("layer-shell-menu-request.png")
+            raise
+        expect(first.poll() is None, "the first one ended")
+        first.terminate()
+        expect(first.wait(timeout=in_this_build(10)) == 0, "the first one did not end with status 0")
+        again = sway.start_program(program_path)
+        wait_for_charm(sway, again, home)
+
+
+def charm_pixels(sway, program, at):
+    """The charm's pixels inside its outline at 100 %, once it shows."""
+    wait_for_charm(sway, program, at)
+    rows = sway.shot()
+    return {(c, r): rows[at[1] + r][at[0] + c] for (c, r) in pixel_set(CHARM_OUTLINE)}
+
+
+def scaled_outputs(program_path, artifacts, pointer_path):
+    """On an output at 200 % the charm stands at the same logical place, drawn pixel for pixel from its
+    picture at 100 %, each pixel a square of four, with nothing outside its outline; at 150 % (a
+    fractional scale) it stands at its place, its size one and a half times."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+        plain = charm_pixels(sway, program, home)
+    with Sway(artifacts, scale=2) as sway:
+        program = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+        inside = pixel_set(CHARM_OUTLINE)
+        wrong = []
+
+        def shown():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            rows = sway.shot()
+            wrong.clear()
+            for r in range(-2, CHARM_SIZE[1] + 2):
+                for c in range(-2, CHARM_SIZE[0] + 2):
+                    square = {rows[2 * (home[1] + r) + j][2 * (home[0] + c) + i] for i in (0, 1) for j in (0, 1)}
+                    expected = {plain[(c, r)]} if (c, r) in inside else {BACKDROP}
+                    if square != expected:
+                        wrong.append((c, r, square))
+            return not wrong
+        try:
+            wait_for(f"the charm at {home} at 200 %", shown, 10)
+        except Failure:
+            sway.save("layer-shell-200.png")
+            raise Failure(f"at 200 % {len(wrong)} of the charm's pixels differ, as {wrong[:3]}")
+    with Sway(artifacts, scale=1.5) as sway:
+        # sway's backdrop is not one colour at a fractional scale: the charm is what the program changes.
+        before = sway.shot()
+        program = sway.start_program(program_path)
+        home = charm_home(sway.free_area())
+
+        def bounds():
+            rows = sway.shot()
+            box = [(c, r) for r in range(int(home[1] * 1.5) - 10, int((home[1] + CHARM_SIZE[1]) * 1.5) + 10)
+                   for c in range(int(home[0] * 1.5) - 10, int((home[0] + CHARM_SIZE[0]) * 1.5) + 10)
+                   if rows[r][c] != before[r][c]]
+            if not box:
+                return None
+            return (min(c for c, r in box), min(r for c, r in box), max(c for c, r in box), max(r for c, r in box))
+        expected = (2 * 1.5 + home[0] * 1.5, 1 * 1.5 + home[1] * 1.5, (home[0] + 31) * 1.5, (home[1] + 58) * 1.5)
+        seen = []
+
+        def placed():
+            seen[:] = [bounds()]
+            return seen[0] and all(abs(a - b) <= 1.5 for a, b in zip(seen[0], expected))
+        try:
+            wait_for(f"the charm at {home} at 150 %", placed, 10)
+        except Failure:
+            sway.save("layer-shell-150.png")
+            raise Failure(f"at 150 % the charm shows in {seen}, not about {expected}")
+
+
+def squares_wrong(rows, at, scale, plain):
+    """The charm's pixels at `at` (logical pixels of its output) on an output at a whole scale that do not
+    show its picture at 100 %, each pixel a square of scale x scale, and the backdrop around its outline."""
+    inside = pixel_set(CHARM_OUTLINE)
+    wrong = []
+    for r in range(-2, CHARM_SIZE[1] + 2):
+        for c in range(-2, CHARM_SIZE[0] + 2):
+            square = {rows[scale * (at[1] + r) + j][scale * (at[0] + c) + i]
+                      for i in range(scale) for j in range(scale)}
+            expected = {plain[(c, r)]} if (c, r) in inside else {BACKDROP}
+            if square != expected:
+                wrong.append((c, r, square))
+    return wrong
+
+
+def two_outputs(program_path, artifacts, pointer_path):
+    """Two outputs side by side, at 100 % and at 200 %: the charm starts on Qt's first one, and dragged
+    onto the other it is drawn there at that one's scale, pixel for pixel from its picture at 100 %,
+    where it was dropped."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        plain = charm_pixels(sway, program, charm_home(sway.free_area()))
+    with Sway(artifacts, scale=1, second=2) as sway:
+        program = sway.start_program(program_path)
+        pointer = Pointer(sway, pointer_path)
+        scales = {1: 1, 2: 2}
+        home = charm_home(sway.free_area())
+        wrong = {}
+
+        def started_on():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            for output, scale in scales.items():
+                wrong[output] = squares_wrong(sway.shot(output), home, scale, plain)
+                if not wrong[output]:
+                    return output
+            return None
+        start = wait_for("the charm on one of the outputs", started_on, 10)
+        other = 3 - start
+        # The second output is right of the first: the drag goes towards the other.
+        dx = 800 if start == 1 else -800
+        left = home[0] + (0 if start == 1 else SCREEN[0])
+        pointer.drag((left + 16, home[1] + 30), dx, 0, steps=16)
+        pointer.move(SCREEN[0], 5)
+        at = (left + dx - (SCREEN[0] if other == 2 else 0), home[1])
+
+        def shown():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            wrong[other] = squares_wrong(sway.shot(other), at, scales[other], plain)
+            return not wrong[other]
+        try:
+            wait_for(f"the charm at {at} of output {other}", shown, 10)
+        except Failure:
+            subprocess.run(["grim", os.path.join(artifacts, "layer-shell-two-outputs.png")], env=sway.tools_env,
+                           timeout=20)
+            with open(os.path.join(artifacts, "layer-shell-two-outputs.log"), "w") as out:
+                out.write(said(program))
+            raise Failure(f"on output {other} {len(wrong[other])} of the charm's pixels differ, as "
+                          f"{wrong[other][:3]}")
+
+
+SCENARIOS = {"two_outputs": two_outputs, "scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
 
 
 if __name__ == "__main__":
-    faulthandler.dump_traceback_later(50)
-    scenario, program_path, artifacts = sys.argv[1:4]
+    faulthandler.dump_traceback_later(100)
+    scenario, program_path, artifacts, pointer_path = sys.argv[1:5]
     os.makedirs(artifacts, exist_ok=True)
     try:
-        SCENARIOS[scenario](program_path, artifacts)
+        if scenario == "scene":
+            SCENARIOS[scenario](program_path, artifacts)
+        else:
+            SCENARIOS[scenario](program_path, artifacts, pointer_path)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         sys.exit(1)

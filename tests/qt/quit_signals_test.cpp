@@ -130,6 +130,15 @@ TEST(QuitSignalsDeathTest, AQuitWhileTheStartIsStuckNamesTheStep) {
       },
       testing::KilledBySignal(SIGTERM),
       "zumbelo: asked to quit while still connecting to the X display ':9'; ending at once\n$");
+  EXPECT_EXIT(
+      {
+        CatchQuitSignals();
+        WatchStart();
+        std::raise(SIGTERM);
+        for (;;) pause();
+      },
+      testing::KilledBySignal(SIGTERM),
+      "zumbelo: asked to quit before its start had ended; ending at once\n$");
 }
 
 }  // namespace

@@ -625,7 +625,8 @@ def start_settings_manager(desktop, dpi):
 
 
 def scaled(program_path, artifacts, dpi, qt_scale, way="resources"):
-    """On a scaled screen (the DPI through X resources or a settings manager, or QT_SCALE_FACTOR) the
+    """On a scaled screen (the DPI through X resources or a settings manager, QT_SCALE_FACTOR or
+    QT_SCREEN_SCALE_FACTORS) the
     whole scene grows or shrinks by the same factor: the charm and the slip keep their proportions and
     place, the charm's outline and its picture are its own at that scale, nearest-neighbour (only its own
     colours, no blend of two, nothing cut off), the slip's text stays inside it and the slip rests on the
@@ -642,7 +643,8 @@ def scaled(program_path, artifacts, dpi, qt_scale, way="resources"):
         elif dpi != 96:
             subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True, env=d.env, check=True,
                            timeout=TIMEOUT)
-        p = Program(d, program_path, env={"QT_SCALE_FACTOR": str(qt_scale)}, at_home=False)
+        env = {"QT_SCREEN_SCALE_FACTORS": str(qt_scale)} if way == "screens" else {"QT_SCALE_FACTOR": str(qt_scale)}
+        p = Program(d, program_path, env=env, at_home=False)
         time.sleep(0.5)
         near = lambda actual, expected, what: expect(abs(actual - expected) <= 1.5,
                                                      f"{what} is {actual}, not {expected:.1f}")
@@ -856,6 +858,17 @@ def compositor(program_path, artifacts):
 SECONDARY = (800, 600, SCREEN[0], 0)  # right of the primary, smaller: a gap below it
 
 
+def drag_onto_second_monitor(d, p):
+    """Drags the charm to the middle of the SECONDARY monitor; gives where it stands there."""
+    w, h, left, top = SECONDARY
+    x, y = d.position(p.charm)
+    target = (left + w // 2 - 16, top + h // 2 - 30)
+    p.drag(target[0] - x, target[1] - y)
+    wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
+             state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+    return target
+
+
 def two_monitors(program_path, artifacts, scale=1):
     """Dragged onto a smaller second monitor, the charm draws there: the bean's walls and floor and the
     slip follow that monitor, whose free area has no panel. With that monitor at its own scale (`scale`
@@ -866,11 +879,7 @@ def two_monitors(program_path, artifacts, scale=1):
         p = Program(d, program_path, env=env)
         palette = colours(d, p.charm)
         w, h, left, top = SECONDARY
-        x, y = d.position(p.charm)
-        target = (left + w // 2 - 16, top + h // 2 - 30)
-        p.drag(target[0] - x, target[1] - y)
-        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
-                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+        target = drag_onto_second_monitor(d, p)
         time.sleep(0.3)
         cw, ch = d.size(p.charm)
         expect((cw, ch) == (round(33 * scale), round(61 * scale)), f"the charm is {cw} x {ch} there")
@@ -913,12 +922,7 @@ def monitor_goes(program_path, artifacts):
     primary = SCREEN + (0, 0)
     with Desktop(WINDOW_MANAGER, panel_height=PANEL, monitors=[primary, SECONDARY]) as d:
         p = Program(d, program_path)
-        w, h, left, top = SECONDARY
-        x, y = d.position(p.charm)
-        target = (left + w // 2 - 16, top + h // 2 - 30)
-        p.drag(target[0] - x, target[1] - y)
-        wait_for(f"the charm at {target}", lambda: d.position(p.charm) == target, timeout=5,
-                 state=lambda: f"it is at {d.position(p.charm)}, dragged from {(x, y)}")
+        drag_onto_second_monitor(d, p)
         xrandr = lambda *args: subprocess.run(["xrandr", *args], env=d.env, check=True, timeout=TIMEOUT,
                                               stdout=subprocess.DEVNULL)
         query = subprocess.run(["xrandr", "--query"], env=d.env, capture_output=True, text=True, check=True,
@@ -1266,9 +1270,17 @@ def every_workspace(program_path, artifacts):
         p = Program(d, program_path)
         home = d.position(p.charm)
         for desktop in (1, 0):
-            d.xdotool("set_desktop", desktop)
-            wait_for(f"workspace {desktop + 1}",
-                     lambda: list(d.property(d.root, "_NET_CURRENT_DESKTOP") or []) == [desktop])
+            on = lambda: list(d.property(d.root, "_NET_CURRENT_DESKTOP") or []) == [desktop]
+            d.xdotool("set_desktop", desktop)  # as a pager asks
+            try:
+                wait_for(f"workspace {desktop + 1}", on, timeout=2 if WINDOW_MANAGER == "fvwm3" else 15)
+            except Failure:
+                if WINDOW_MANAGER != "fvwm3":
+                    raise
+                # fvwm3 1.1 in its default configuration ignores a pager's request: its own command.
+                subprocess.run(["FvwmCommand", f"GotoDesk 0 {desktop}"], env=d.env, check=True, timeout=TIMEOUT,
+                               stdout=subprocess.DEVNULL)
+                wait_for(f"workspace {desktop + 1}", on)
             time.sleep(0.3)
             expect(d.viewable(p.charm), f"the charm is not on workspace {desktop + 1}")
             expect(charm_picture_shows(d, home), f"the charm's picture is not on workspace {desktop + 1}")
@@ -1313,6 +1325,8 @@ for _percent in (125, 150, 200):
 SCENARIOS["dpi_75_settings_manager"] = lambda program, artifacts: scaled(program, artifacts, 75, 1, "settings")
 SCENARIOS["dpi_75_xft_dpi"] = lambda program, artifacts: scaled(program, artifacts, 75, 1)
 SCENARIOS["scale_75_qt_scale_factor"] = lambda program, artifacts: scaled(program, artifacts, 96, 0.78125)
+SCENARIOS["scale_75_qt_screen_scale_factors"] = \
+    lambda program, artifacts: scaled(program, artifacts, 96, 0.78125, "screens")
 
 if __name__ == "__main__":
     name, program, artifact_dir = sys.argv[1:4]

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <QtGlobal>
+#include <chrono>
 #include <csignal>
 #include <string>
 
@@ -65,6 +67,35 @@ TEST(StartWatch, LeavesTheAlarmToTheShutdownsWatchWhenThatTookIt) {
   const itimerval stopped{};
   setitimer(ITIMER_REAL, &stopped, nullptr);
   std::signal(SIGALRM, SIG_DFL);
+}
+
+// A local display answers the claim in milliseconds and keeps the plain allowance; a slow link earns
+// the time Qt's own round trips will take over it, within reason.
+TEST(StartWatch, TheRestOfTheStartHasMoreTimeOverASlowerLink) {
+  using std::chrono::milliseconds;
+  const struct {
+    milliseconds answered;
+    unsigned seconds;
+  } cases[] = {{milliseconds(0), 10},
+               {milliseconds(3), 10},
+               {milliseconds(1000), 40},
+               {milliseconds(1500), 55},
+               {milliseconds(100000), 600}};
+  for (const auto& c : cases)
+    EXPECT_EQ(RestOfStartSeconds(c.answered), c.seconds) << c.answered.count() << " ms";
+}
+
+TEST(StartWatchDeathTest, TheLineSaysTheAllowanceThatRanOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WatchStart();
+        AllowRestOfStart(std::chrono::milliseconds(40));
+        const StartStep step("starting Qt on the X display ':9'");
+        for (;;) pause();
+      },
+      testing::ExitedWithCode(1),
+      "zumbelo: starting Qt on the X display ':9' did not end within 11 seconds; ending\n$");
 }
 
 TEST(QtStartGuard, WhatWasSaidMeanwhileFollowsInOrder) {

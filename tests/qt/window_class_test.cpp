@@ -2,34 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <optional>
+#include <string>
 
 namespace zumbelo::platform::qt {
 namespace {
 
 TEST(WindowClass, InstanceNameFollowsNameThenResourceNameThenProgram) {
   struct Case {
-    std::vector<const char*> argv;
+    std::optional<std::string> name;  // -name's value, as the command line read it
     const char* resourceName;
+    const char* programPath;
     const char* expected;
   };
-  const std::vector<Case> cases = {
-      {{"/usr/bin/zumbelo"}, nullptr, "zumbelo"},
-      {{"/usr/bin/zumbelo", "-name", "charm"}, nullptr, "charm"},
-      {{"/usr/bin/zumbelo", "--name", "charm"}, "fromenv", "charm"},
-      {{"/usr/bin/zumbelo", "-display", ":3", "-name", "a", "-name", "b"}, nullptr, "b"},
-      {{"/usr/bin/zumbelo", "-name", ""}, "fromenv", "fromenv"},
-      {{"/usr/bin/zumbelo", "-name"}, "fromenv", "fromenv"},  // no value: not a name
-      {{"/usr/bin/zumbelo", "-style", "-name"}, nullptr, "zumbelo"},
-      {{"/usr/bin/zumbelo"}, "", "zumbelo"},
-      {{"/opt/toys/charm-of-the-day"}, nullptr, "charm-of-the-day"},
-      {{"zumbelo"}, nullptr, "zumbelo"},
-      {{"/usr/bin/"}, nullptr, "zumbelo"},
-      {{}, nullptr, "zumbelo"},
+  const Case cases[] = {
+      {std::nullopt, nullptr, "/usr/bin/zumbelo", "zumbelo"},
+      {"charm", nullptr, "/usr/bin/zumbelo", "charm"},
+      {"charm", "fromenv", "/usr/bin/zumbelo", "charm"},
+      {"", "fromenv", "/usr/bin/zumbelo", "fromenv"},
+      {std::nullopt, "fromenv", "/usr/bin/zumbelo", "fromenv"},
+      {std::nullopt, "", "/usr/bin/zumbelo", "zumbelo"},
+      {std::nullopt, nullptr, "/opt/toys/charm-of-the-day", "charm-of-the-day"},
+      {std::nullopt, nullptr, "zumbelo", "zumbelo"},
+      {std::nullopt, nullptr, "/usr/bin/", "zumbelo"},
+      {std::nullopt, nullptr, nullptr, "zumbelo"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WindowInstanceName(c.argv, c.resourceName), c.expected)
-        << (c.argv.size() > 1 ? c.argv.back() : "") << " / " << (c.resourceName ? c.resourceName : "(unset)");
+    EXPECT_EQ(WindowInstanceName(c.name, c.resourceName, c.programPath), c.expected)
+        << c.name.value_or("(no -name)") << " / " << (c.resourceName ? c.resourceName : "(unset)") << " / "
+        << (c.programPath ? c.programPath : "(no path)");
   }
 }
 

@@ -1,12 +1,13 @@
 // The X layer's borderless windows on an X server of the test's own (x_server_main.cpp), as the server
 // has them.
 #include <gtest/gtest.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
+#include <optional>
 
 #include "platform/x11/connection.h"
+#include "platform/x11/reply.h"
 #include "platform/x11/window.h"
 
 namespace zumbelo::platform::x11 {
@@ -19,10 +20,16 @@ class UnmanagedWindow : public testing::Test {
 
   // Whether the server has the window mapped, once it has handled every request sent so far.
   bool mappedOnServer(const Window& window) const {
-    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(raw_, xcb_get_window_attributes(raw_, window.id()), nullptr),
-        &std::free);
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(raw_, xcb_get_window_attributes(raw_, window.id()), nullptr));
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+  }
+  // How many rectangles the window's input shape has on the server: none, and presses go through it.
+  std::optional<int> inputRectangles(const Window& window) const {
+    const Reply<xcb_shape_get_rectangles_reply_t> shape(xcb_shape_get_rectangles_reply(
+        raw_, xcb_shape_get_rectangles(raw_, window.id(), XCB_SHAPE_SK_INPUT), nullptr));
+    if (!shape) return std::nullopt;
+    return xcb_shape_get_rectangles_rectangles_length(shape.get());
   }
 
   xcb_connection_t* raw_ = xcb_connect(nullptr, nullptr);
@@ -73,6 +80,15 @@ TEST_F(UnmanagedWindow, HiddenWhileItWaitsOffTheScreenItStaysHiddenOnIt) {
   EXPECT_TRUE(mappedOnServer(window));
   window.unmap();
   EXPECT_FALSE(mappedOnServer(window));
+}
+
+// A window that takes no input (a spark) lets a press through to what lies below it.
+TEST_F(UnmanagedWindow, OneThatTakesNoInputHasNoInputShape) {
+  const Window pressed(connection_, options_, {100, 100, 42, 112});
+  options_.takesInput = false;
+  const Window passed(connection_, options_, {100, 100, 42, 112});
+  EXPECT_EQ(inputRectangles(pressed), 1) << "the whole of a window that takes input";
+  EXPECT_EQ(inputRectangles(passed), 0);
 }
 
 }  // namespace

@@ -16,16 +16,16 @@
 
 #include "contract/backend_contract.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/x11/reply.h"
 
 namespace zumbelo::test {
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+using platform::x11::Reply;
 
 template <typename T>
 Reply<T> Take(T* reply) {
-  return Reply<T>(reply, &std::free);
+  return Reply<T>(reply);
 }
 
 class XClient {

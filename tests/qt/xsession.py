@@ -414,7 +414,7 @@ class Desktop:
         if self.session is not None:  # its XWayland publishes none
             return self.session.free_area()
         value = self.property(self.root, "_NET_WORKAREA")
-        if value is not None:
+        if value is not None and len(value) >= 4:  # fvwm3 1.1 publishes it empty
             return tuple(value[:4])
         width, height = self.screen_size
         top, bottom = 0, height

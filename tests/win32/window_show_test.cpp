@@ -134,7 +134,8 @@ class HeardMoves : public NoEvents {
 
 // The monitors change (one unplugged, the screen made smaller) and leave the charm partly off every
 // monitor: it comes back onto the nearest one, its bottom as high above the floor as when it first
-// showed, and the core hears of the move as of a drag. A window still wholly on a monitor stays.
+// showed, and the core hears of the move as of a drag. A window still wholly on a monitor stays. Wine
+// sends no message when its X screen changes (docs/windows.md): the test sends Windows' own.
 TEST(BorderlessWindow, AWindowNoMonitorShowsWholeComesBackWhenTheMonitorsChange) {
   platform::win32::Win32Platform platform{GetModuleHandleW(nullptr)};
   HeardMoves events;
