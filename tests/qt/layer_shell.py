@@ -647,7 +647,40 @@ def kwin_scene(program_path, artifacts, panel_path):
         expect(not words, f"the program said: {words[:5]}")
 
 
-SCENARIOS = {"kwin_scene": kwin_scene, "two_outputs": two_outputs, "scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
+def version_dialog(program_path, artifacts, pointer_path):
+    """The menu's second item shows the version dialog, a window of its own in the middle of the
+    screen, and its OK closes it, the charm left as it was."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        pointer = Pointer(sway, pointer_path)
+        home = charm_home(sway.free_area())
+        wait_for_charm(sway, program, home)
+        press_at = (home[0] + 16, home[1] + 45)
+        pointer.click(*press_at, button=3)
+        wait_for("the menu", lambda: sway.shot()[press_at[1] + 12][press_at[0] + 30] != BACKDROP, 5)
+        for step in range(1, 6):
+            pointer.move(press_at[0] + 6 * step, press_at[1] + 35 * step // 5)
+            time.sleep(0.05)
+        pointer.click(press_at[0] + 30, press_at[1] + 35)
+        pointer.move(SCREEN[0] - 5, SCREEN[1] - 5)
+        centre = (SCREEN[0] // 2, sway.free_area()[3] // 2)
+        wait_for("the version dialog", lambda: sway.shot()[centre[1]][centre[0]] != BACKDROP, 5)
+        time.sleep(in_this_build(0.3))
+        rows = sway.shot()
+        row = rows[centre[1]]
+        left = next(x for x in range(centre[0], -1, -1) if row[x] == BACKDROP) + 1
+        right = next(x for x in range(centre[0], SCREEN[0]) if row[x] == BACKDROP) - 1
+        top = next(y for y in range(centre[1], -1, -1) if rows[y][centre[0]] == BACKDROP) + 1
+        sway.save("layer-shell-version-dialog.png")
+        # OK stands at the top right of the dialog's face, under sway's title bar.
+        pointer.click(right - 33, top + 43)
+        pointer.move(SCREEN[0] - 5, SCREEN[1] - 5)
+        wait_for("the dialog to close", lambda: sway.shot()[centre[1]][centre[0]] == BACKDROP, 5)
+        wait_for_charm(sway, program, home, 5, "layer-shell-after-the-dialog.png")
+        expect(program.poll() is None, "the program ended")
+
+
+SCENARIOS = {"version_dialog": version_dialog, "kwin_scene": kwin_scene, "two_outputs": two_outputs, "scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
 
 
 if __name__ == "__main__":
