@@ -25,7 +25,7 @@ constexpr int kFirstAnswerMs = 1000;
 // Transparent, behind everything, reached by no input: only its size matters.
 class Probe final : public QRasterWindow {
  public:
-  explicit Probe(QScreen* output) {
+  explicit Probe(QScreen* output) : output_(output) {
     setFlag(Qt::FramelessWindowHint);
     QSurfaceFormat format = requestedFormat();
     format.setAlphaBufferSize(8);
@@ -46,7 +46,8 @@ class Probe final : public QRasterWindow {
     show();
   }
 
-  QScreen* output() const { return screen(); }
+  // The output it was made for: Qt moves a window's screen to whichever output its surface entered last.
+  QScreen* output() const { return output_; }
   const std::optional<QSize>& area() const { return area_; }
 
  protected:
@@ -64,6 +65,7 @@ class Probe final : public QRasterWindow {
   }
 
  private:
+  QScreen* output_;
   std::optional<QSize> area_;
 };
 
@@ -79,9 +81,16 @@ class LayerShellFloor final : public LayerFloor {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   }
 
+  std::optional<QSize> freeSize(const QScreen* output) const override {
+    for (const auto& probe : probes_) {
+      if (probe->output() == output) return probe->area();
+    }
+    return std::nullopt;
+  }
+
   std::optional<QRect> of(const QRect& output) const override {
     for (const auto& probe : probes_) {
-      if (probe->output() == nullptr || probe->output()->geometry().topLeft() != output.topLeft()) continue;
+      if (probe->output()->geometry().topLeft() != output.topLeft()) continue;
       if (!probe->area()) return std::nullopt;
       // In the monitors' pixels, as the scene's monitor reads them (monitors.h).
       const double scale = SceneScale(probe->output()->devicePixelRatio());

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <memory>
 #include <optional>
+
+class QScreen;
 
 namespace zumbelo::platform::qt {
 
@@ -16,6 +19,8 @@ class LayerFloor {
   // The free area of the output whose rectangle is `output`, in the monitors' pixels (monitors.h): from
   // its top-left corner and as large as the compositor said; none before it said.
   virtual std::optional<QRect> of(const QRect& output) const = 0;
+  // The same of one of Qt's outputs, in its logical pixels.
+  virtual std::optional<QSize> freeSize(const QScreen* output) const = 0;
 };
 
 // Follows Qt's outputs as they come and go; waits a moment for the first answers. None in a build

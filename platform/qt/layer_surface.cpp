@@ -121,9 +121,20 @@ class LayerShellSurface final : public LayerSurface {
 
   void setGeometry(const QRect& rect, const QRect& usable, QScreen* screen) override {
     surface_.setOrigin(rect.topLeft());
-    if (screen != nullptr && surface_.screen() != screen) surface_.setScreen(screen);
+    if (screen != nullptr && output_ != screen) {
+      // The compositor keeps a layer surface on the output it was made for.
+      output_ = screen;
+      const bool shown = surface_.isVisible();
+      if (shown) surface_.hide();
+      surface_.setScreen(screen);
+      surface_.place(rect, usable);
+      if (shown) surface_.show();
+      return;
+    }
     surface_.place(rect, usable);
   }
+  // The output it was made for: Qt moves a window's screen to whichever output its surface entered last.
+  QScreen* output() const override { return output_; }
   void show() override { surface_.show(); }
   void hide() override { surface_.hide(); }
   bool visible() const override { return surface_.isVisible(); }
@@ -141,6 +152,7 @@ class LayerShellSurface final : public LayerSurface {
 
  private:
   Surface surface_;
+  QScreen* output_ = nullptr;
 };
 
 }  // namespace

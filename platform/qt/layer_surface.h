@@ -31,8 +31,9 @@ class LayerSurface {
   virtual ~LayerSurface() = default;
 
   // `rect`: where it stands, in logical pixels of the frame whose `usable` rectangle is the area the
-  // panels leave free of its output `screen`.
+  // panels leave free of its output `screen`. A surface stays on one output: on another it is made anew.
   virtual void setGeometry(const QRect& rect, const QRect& usable, QScreen* screen) = 0;
+  virtual QScreen* output() const = 0;
   virtual void show() = 0;
   virtual void hide() = 0;
   virtual bool visible() const = 0;

@@ -184,6 +184,19 @@ QScreen* QtPlatform::sceneScreen() const {
   return QGuiApplication::primaryScreen();
 }
 
+QScreen* QtPlatform::monitorAt(QPoint point) const {
+  for (QScreen* monitor : QGuiApplication::screens()) {
+    if (monitor->geometry().contains(point)) return monitor;
+  }
+  return sceneScreen();
+}
+
+QRect QtPlatform::freeAreaOf(const QScreen* monitor) const {
+  const QRect geometry = monitor->geometry();
+  const std::optional<QSize> free = layerFloor_ ? layerFloor_->freeSize(monitor) : std::nullopt;
+  return free ? QRect(geometry.topLeft(), free->boundedTo(geometry.size())) : monitor->availableGeometry();
+}
+
 void QtPlatform::judgeManagerSoon(QtWindow& window) {
   if (judgePending_ || managerSettled_) return;
   judgePending_ = true;

@@ -106,6 +106,10 @@ class QtPlatform final : public Platform {
   ScreenMetrics screen() const { return monitor_.screen(); }
   // Qt's monitor that is the screen.
   QScreen* sceneScreen() const;
+  // Qt's monitor that holds the point (logical pixels), else the screen.
+  QScreen* monitorAt(QPoint point) const;
+  // The part of a monitor its panels leave free, logical pixels of the virtual desktop.
+  QRect freeAreaOf(const QScreen* monitor) const;
   // Whether the scene's windows are layer surfaces on a Wayland compositor.
   bool wayland() const { return wayland_; }
   x11::Connection& x11() { return x11_; }

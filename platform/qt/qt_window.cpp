@@ -216,7 +216,9 @@ void QtWindow::place() {
   logical_ = logical;
   scale_ = screen.scale;
   if (layer_) {
-    layer_->setGeometry(logical_, screen.available, platform_.sceneScreen());
+    // On the monitor that holds its centre.
+    QScreen* monitor = platform_.monitorAt(logical_.center());
+    layer_->setGeometry(logical_, platform_.freeAreaOf(monitor), monitor);
     return;
   }
   if (x_->setGeometry(ToX(ToNativePixels(logical, screen)))) platform_.sendGeometryLater(*this);
@@ -231,8 +233,12 @@ void QtWindow::rescale() {
 
 void QtWindow::moveNative(QPoint at) {
   if (layer_) {
+    // Moved on the monitor it is on, also past its edge: a move to another would make it anew and
+    // end the press's grab. It goes over once it is dropped there.
     logical_.moveTopLeft(at);
-    layer_->setGeometry(logical_, platform_.screen().available, platform_.sceneScreen());
+    QScreen* monitor = layer_->output();
+    if (!QGuiApplication::screens().contains(monitor)) monitor = platform_.monitorAt(logical_.center());
+    layer_->setGeometry(logical_, platform_.freeAreaOf(monitor), monitor);
     return;
   }
   const x11::Rect g = x_->geometry();
@@ -258,6 +264,8 @@ void QtWindow::movedTo(QPoint at, QPoint native) {
   rect_.left = static_cast<float>(fromScreen.x() * screen.twipsPerPixelX());
   rect_.top = static_cast<float>(fromScreen.y() * screen.twipsPerPixelY());
   logical_.moveTopLeft(at);
+  // Dropped on another monitor, a layer surface goes over to it.
+  if (layer_) place();
 }
 
 void QtWindow::followScreen() {

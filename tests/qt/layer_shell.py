@@ -10,6 +10,7 @@ sway refuses to run as root: it runs as an unprivileged user, with a runtime fol
 
 import faulthandler
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -83,8 +84,10 @@ def said(process):
 class Sway:
     """sway headless without XWayland, its bar at the bottom."""
 
-    def __init__(self, artifacts, scale=1):
+    def __init__(self, artifacts, scale=1, second=None):
+        """`second`: the scale of a second output of the same logical size, right of the first."""
         self.scale = scale
+        self.second = second
         if not os.stat("/").st_mode & 0o001:
             raise Failure(f"sway runs as {USER[0]}, who may not enter / here")
         self.artifacts = artifacts
@@ -104,6 +107,9 @@ class Sway:
         with open(config, "w") as out:
             # The same logical screen at every scale.
             mode = f"{round(SCREEN[0] * self.scale)}x{round(SCREEN[1] * self.scale)}"
+            if self.second is not None:
+                out.write(f"output HEADLESS-2 mode {round(SCREEN[0] * self.second)}x{round(SCREEN[1] * self.second)}"
+                          f" position {SCREEN[0]} 0 scale {self.second}\n")
             out.write(f"output HEADLESS-1 mode {mode} position 0 0 scale {self.scale}\n"
                       "xwayland disable\n"
                       "output * bg #%02x%02x%02x solid_color\n" % BACKDROP +
@@ -112,6 +118,7 @@ class Sway:
         self.log = os.path.join(self.home, "sway.log")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
         env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                   WLR_HEADLESS_OUTPUTS="1" if self.second is None else "2",
                    XDG_RUNTIME_DIR=self.home, HOME=self.home)
         with open(self.log, "a") as out:
             self.process = subprocess.Popen(
@@ -138,17 +145,21 @@ class Sway:
             raise Failure(f"swaymsg {' '.join(args)}: {(out.stderr or out.stdout).strip()}")
         return out.stdout
 
-    def free_area(self):
+    def free_area(self, output=1):
         import json
-        rect = next(w["rect"] for w in json.loads(self.swaymsg("-t", "get_workspaces")) if w["focused"])
+        rect = next(w["rect"] for w in json.loads(self.swaymsg("-t", "get_workspaces"))
+                    if w["output"] == f"HEADLESS-{output}" and w["visible"])
         return (rect["x"], rect["y"], rect["width"], rect["height"])
 
-    def shot(self):
-        out = subprocess.run(["grim", "-t", "ppm", "-"], env=self.tools_env, capture_output=True, timeout=20)
+    def shot(self, output=1):
+        """The output's pixels, at its scale."""
+        scale = self.scale if output == 1 else self.second
+        out = subprocess.run(["grim", "-o", f"HEADLESS-{output}", "-t", "ppm", "-"], env=self.tools_env,
+                             capture_output=True, timeout=20)
         if out.returncode != 0:
             raise Failure(f"grim: {out.stderr.decode().strip()}")
         width, height, rows = read_ppm(out.stdout)
-        expect((width, height) == (round(SCREEN[0] * self.scale), round(SCREEN[1] * self.scale)),
+        expect((width, height) == (round(SCREEN[0] * scale), round(SCREEN[1] * scale)),
                f"grim gave {width}x{height}")
         return rows
 
@@ -200,7 +211,8 @@ class Pointer:
     """The tests' virtual pointer on sway's seat: moves and presses as a hand's."""
 
     def __init__(self, sway, path):
-        self.process = subprocess.Popen([path, str(SCREEN[0]), str(SCREEN[1])], env=sway.tools_env,
+        width = SCREEN[0] * (1 if sway.second is None else 2)
+        self.process = subprocess.Popen([path, str(width), str(SCREEN[1])], env=sway.tools_env,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         sway.programs.append(self.process)
         self.at = None
@@ -236,20 +248,93 @@ class Pointer:
         self.say("release 1")
 
 
+class KWin:
+    """KWin 6 on a virtual framebuffer (no Plasma, no XWayland), with a session bus of its own and a panel
+    of the tests' own at the bottom. Its virtual framebuffer draws without OpenGL, and so offers no
+    screenshots: what KWin tells the program, and what the program asks of it, is read from the
+    program's Wayland log (WAYLAND_DEBUG)."""
+
+    PANEL = 40
+
+    def __init__(self, artifacts, panel_path):
+        self.artifacts = artifacts
+        self.home = tempfile.mkdtemp(prefix="zumbelo-kwin-")
+        os.chmod(self.home, 0o700)
+        self.programs = []
+        self.process = None
+        try:
+            self._start(panel_path)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, panel_path):
+        bus_file = os.path.join(self.home, "bus")
+        self.log = os.path.join(self.home, "kwin.log")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update(XDG_RUNTIME_DIR=self.home, HOME=self.home, QT_QPA_PLATFORM="offscreen")
+        with open(self.log, "a") as out:
+            self.process = subprocess.Popen(
+                ["dbus-run-session", "--", "sh", "-c",
+                 f'echo "$DBUS_SESSION_BUS_ADDRESS" > {bus_file}.part && mv {bus_file}.part {bus_file} && exec kwin_wayland '
+                 f"--virtual --no-lockscreen --socket zumbelo-kwin --width {SCREEN[0]} --height {SCREEN[1]}"],
+                env=env, stdout=out, stderr=out, start_new_session=True)
+        socket = os.path.join(self.home, "zumbelo-kwin")
+        wait_for("KWin's socket", lambda: os.path.exists(socket) and os.path.exists(bus_file), 40, self.log)
+        self.tools_env = dict(env, WAYLAND_DISPLAY="zumbelo-kwin")
+        self.tools_env.pop("QT_QPA_PLATFORM")
+        self.runtime = tempfile.mkdtemp(prefix="zumbelo-runtime-")
+        self.program_env = {k: v for k, v in os.environ.items()
+                            if k not in ("DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+        self.program_env.update(WAYLAND_DISPLAY=socket, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DEBUG="client")
+        panel_env, self.program_env = self.program_env, dict(self.program_env, WAYLAND_DEBUG="0")
+        panel = self.start_program(panel_path, [str(self.PANEL)])
+        self.program_env = panel_env
+        time.sleep(in_this_build(1))
+        expect(panel.poll() is None, f"the panel ended: {said(panel)!r}")
+
+    def free_area(self):
+        return (0, 0, SCREEN[0], SCREEN[1] - self.PANEL)
+
+    start_program = Sway.start_program
+    close = Sway.close
+    __enter__ = Sway.__enter__
+    __exit__ = Sway.__exit__
+
+
+def layer_conversation(log):
+    """From a client's Wayland log: each layer surface's scope with the sizes the compositor configured
+    it to and the margins the client asked for, in order."""
+    surfaces = {}
+    for line in log.splitlines():
+        made = re.search(r"get_layer_surface\(new id zwlr_layer_surface_v1#(\d+), .*, \d+, \"([^\"]*)\"\)", line)
+        if made:
+            surfaces[made.group(1)] = {"scope": made.group(2), "sizes": [], "margins": []}
+            continue
+        told = re.search(r"zwlr_layer_surface_v1#(\d+)\.configure\(\d+, (\d+), (\d+)\)", line)
+        if told and told.group(1) in surfaces:
+            surfaces[told.group(1)]["sizes"].append((int(told.group(2)), int(told.group(3))))
+        asked = re.search(r"zwlr_layer_surface_v1#(\d+)\.set_margin\((-?\d+), (-?\d+), (-?\d+), (-?\d+)\)", line)
+        if asked and asked.group(1) in surfaces:
+            surfaces[asked.group(1)]["margins"].append(tuple(int(asked.group(i)) for i in range(2, 6)))
+    return list(surfaces.values())
+
+
 def charm_home(free_area):
     """The charm's window at its start: centred on the screen, three of its heights above the floor."""
     x, y, w, h = free_area
     return (round(int((SCREEN[0] * 15 - CHARM_SIZE[0] * 15) / 2) / 15), y + h - 3 * CHARM_SIZE[1])
 
 
-def charm_shown_at(rows, at):
+def charm_shown_at(rows, at, backdrop=BACKDROP):
     """Whether the charm's window at `at` shows its picture inside its outline and the backdrop outside."""
     inside = pixel_set(CHARM_OUTLINE)
     wrong = []
     for row in range(-2, CHARM_SIZE[1] + 2):
         for col in range(-2, CHARM_SIZE[0] + 2):
             rgb = rows[at[1] + row][at[0] + col]
-            if ((col, row) in inside) == (rgb == BACKDROP):
+            if ((col, row) in inside) == (rgb == backdrop):
                 wrong.append((col, row, rgb))
     return wrong
 
@@ -314,11 +399,14 @@ def drag_and_draw(program_path, artifacts, pointer_path):
         cover = subprocess.Popen(["weston-simple-shm"], env=sway.tools_env, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         sway.programs.append(cover)
-        wait_for("the window over the charm", lambda: "weston" in sway.swaymsg("-t", "get_tree").lower())
-        time.sleep(in_this_build(0.5))
+        shots = []
+
+        def covering():
+            shots[:] = [sway.shot()]
+            return any(shots[0][r][c] != BACKDROP for r in range(0, 400, 10) for c in range(0, 300, 10))
+        wait_for("the window over the workspace", covering, 10)
+        time.sleep(in_this_build(0.3))
         rows = sway.shot()
-        covered = sum(1 for r in range(0, 400) for c in range(0, 300, 10) if rows[r][c] != BACKDROP)
-        expect(covered > 0, "the window does not cover the workspace")
         # Inside its outline the charm as it was; the window is behind.
         wrong = [(c, r) for (c, r) in pixel_set(CHARM_OUTLINE)
                  if rows[moved[1] + r][moved[0] + c] != before[moved[1] + r][moved[0] + c]]
@@ -363,17 +451,28 @@ def drag_and_draw(program_path, artifacts, pointer_path):
             expect(time.monotonic() < deadline, f"the slip did not rise onto the floor at {floor} (its "
                                                 f"lowest row is {bottom})")
             time.sleep(0.1)
-        time.sleep(in_this_build(1.5))  # the sparks go out
-        sway.save("layer-shell-after-the-draw.png")
-        rows = sway.shot()
-        shown = {(c, r) for r in range(0, floor) for c in range(SCREEN[0]) if rows[r][c] != BACKDROP}
         charm = {(moved[0] + c, moved[1] + r) for (c, r) in pixel_set(CHARM_OUTLINE)}
-        others = shown - charm
-        xs = [c for c, r in others]
-        ys = [r for c, r in others]
-        expect(others and max(ys) == floor - 2 and max(ys) - min(ys) + 1 == 109 and max(xs) - min(xs) + 1 == 40,
-               f"besides the charm, {len(others)} pixels show, in {min(xs, default=0)}..{max(xs, default=0)} x "
-               f"{min(ys, default=0)}..{max(ys, default=0)}: not the slip alone on the floor")
+        others = set()
+
+        def slip_alone():
+            # Once the sparks have gone out.
+            rows = sway.shot()
+            shown = {(c, r) for r in range(0, floor) for c in range(SCREEN[0]) if rows[r][c] != BACKDROP}
+            others.clear()
+            others.update(shown - charm)
+            xs = [c for c, r in others]
+            ys = [r for c, r in others]
+            return (others and max(ys) == floor - 2 and max(ys) - min(ys) + 1 == 109 and
+                    max(xs) - min(xs) + 1 == 40)
+        try:
+            wait_for("the slip alone on the floor", slip_alone, 10)
+        except Failure:
+            sway.save("layer-shell-after-the-draw.png")
+            xs = [c for c, r in others]
+            ys = [r for c, r in others]
+            raise Failure(f"besides the charm, {len(others)} pixels show, in {min(xs, default=0)}..{max(xs, default=0)}"
+                          f" x {min(ys, default=0)}..{max(ys, default=0)}: not the slip alone on the floor")
+        sway.save("layer-shell-after-the-draw.png")
         wait_for_charm(sway, program, moved, 5, "layer-shell-after-the-draw.png")
 
 
@@ -468,7 +567,134 @@ def scaled_outputs(program_path, artifacts, pointer_path):
             raise Failure(f"at 150 % the charm shows in {seen}, not about {expected}")
 
 
-SCENARIOS = {"scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
+def squares_wrong(rows, at, scale, plain):
+    """The charm's pixels at `at` (logical pixels of its output) on an output at a whole scale that do not
+    show its picture at 100 %, each pixel a square of scale x scale, and the backdrop around its outline."""
+    inside = pixel_set(CHARM_OUTLINE)
+    wrong = []
+    for r in range(-2, CHARM_SIZE[1] + 2):
+        for c in range(-2, CHARM_SIZE[0] + 2):
+            square = {rows[scale * (at[1] + r) + j][scale * (at[0] + c) + i]
+                      for i in range(scale) for j in range(scale)}
+            expected = {plain[(c, r)]} if (c, r) in inside else {BACKDROP}
+            if square != expected:
+                wrong.append((c, r, square))
+    return wrong
+
+
+def two_outputs(program_path, artifacts, pointer_path):
+    """Two outputs side by side, at 100 % and at 200 %: the charm starts on Qt's first one, and dragged
+    onto the other it is drawn there at that one's scale, pixel for pixel from its picture at 100 %,
+    where it was dropped."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        plain = charm_pixels(sway, program, charm_home(sway.free_area()))
+    with Sway(artifacts, scale=1, second=2) as sway:
+        program = sway.start_program(program_path)
+        pointer = Pointer(sway, pointer_path)
+        scales = {1: 1, 2: 2}
+        home = charm_home(sway.free_area())
+        wrong = {}
+
+        def started_on():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            for output, scale in scales.items():
+                wrong[output] = squares_wrong(sway.shot(output), home, scale, plain)
+                if not wrong[output]:
+                    return output
+            return None
+        start = wait_for("the charm on one of the outputs", started_on, 10)
+        other = 3 - start
+        # The second output is right of the first: the drag goes towards the other.
+        dx = 800 if start == 1 else -800
+        left = home[0] + (0 if start == 1 else SCREEN[0])
+        pointer.drag((left + 16, home[1] + 30), dx, 0, steps=16)
+        pointer.move(SCREEN[0], 5)
+        at = (left + dx - (SCREEN[0] if other == 2 else 0), home[1])
+
+        def shown():
+            expect(program.poll() is None, f"the program ended: {said(program)!r}")
+            wrong[other] = squares_wrong(sway.shot(other), at, scales[other], plain)
+            return not wrong[other]
+        try:
+            wait_for(f"the charm at {at} of output {other}", shown, 10)
+        except Failure:
+            subprocess.run(["grim", os.path.join(artifacts, "layer-shell-two-outputs.png")], env=sway.tools_env,
+                           timeout=20)
+            with open(os.path.join(artifacts, "layer-shell-two-outputs.log"), "w") as out:
+                out.write(said(program))
+            raise Failure(f"on output {other} {len(wrong[other])} of the charm's pixels differ, as "
+                          f"{wrong[other][:3]}")
+
+
+def kwin_scene(program_path, artifacts, panel_path):
+    """Under KWin 6, without Plasma or any X server, with a panel of the test's own: KWin configures the
+    program's floor surface to what the panel leaves free, and the charm, a layer surface of its own
+    size, is asked to stand centred three of its heights above the panel's top, with no word said
+    besides the Wayland log."""
+    with KWin(artifacts, panel_path) as kwin:
+        program = kwin.start_program(program_path)
+        free = kwin.free_area()
+        home = charm_home(free)
+        expected_margins = (0, 0, free[3] - home[1] - CHARM_SIZE[1], home[0])  # top, right, bottom, left
+        state = []
+
+        def placed():
+            expect(program.poll() is None, f"the program ended: {said(program)[-2000:]!r}")
+            surfaces = layer_conversation(said(program))
+            floor = [s for s in surfaces if s["scope"] == "zumbelo-floor"]
+            charm = [s for s in surfaces if s["scope"] == "zumbelo-frmHand"]
+            state[:] = [floor, charm]
+            return (floor and floor[-1]["sizes"] and floor[-1]["sizes"][-1] == (free[2], free[3]) and
+                    charm and charm[-1]["sizes"] and charm[-1]["sizes"][-1] == CHARM_SIZE and
+                    charm[-1]["margins"][-1] == expected_margins)
+        try:
+            wait_for("the charm placed above the panel", placed, 10)
+        except Failure:
+            with open(os.path.join(artifacts, "layer-shell-kwin.log"), "w") as out:
+                out.write(said(program))
+            raise Failure(f"KWin and the program said {state}; expected the floor {free[2:]}, the charm "
+                          f"{CHARM_SIZE} with margins {expected_margins}")
+        program.terminate()
+        expect(program.wait(timeout=in_this_build(10)) == 0, "the program did not end with status 0")
+        words = [line for line in said(program).splitlines() if not re.match(r"\[ *\d+\.\d+\]", line)]
+        expect(not words, f"the program said: {words[:5]}")
+
+
+def version_dialog(program_path, artifacts, pointer_path):
+    """The menu's second item shows the version dialog, a window of its own in the middle of the
+    screen, and its OK closes it, the charm left as it was."""
+    with Sway(artifacts) as sway:
+        program = sway.start_program(program_path)
+        pointer = Pointer(sway, pointer_path)
+        home = charm_home(sway.free_area())
+        wait_for_charm(sway, program, home)
+        press_at = (home[0] + 16, home[1] + 45)
+        pointer.click(*press_at, button=3)
+        wait_for("the menu", lambda: sway.shot()[press_at[1] + 12][press_at[0] + 30] != BACKDROP, 5)
+        for step in range(1, 6):
+            pointer.move(press_at[0] + 6 * step, press_at[1] + 35 * step // 5)
+            time.sleep(0.05)
+        pointer.click(press_at[0] + 30, press_at[1] + 35)
+        pointer.move(SCREEN[0] - 5, SCREEN[1] - 5)
+        centre = (SCREEN[0] // 2, sway.free_area()[3] // 2)
+        wait_for("the version dialog", lambda: sway.shot()[centre[1]][centre[0]] != BACKDROP, 5)
+        time.sleep(in_this_build(0.3))
+        rows = sway.shot()
+        row = rows[centre[1]]
+        left = next(x for x in range(centre[0], -1, -1) if row[x] == BACKDROP) + 1
+        right = next(x for x in range(centre[0], SCREEN[0]) if row[x] == BACKDROP) - 1
+        top = next(y for y in range(centre[1], -1, -1) if rows[y][centre[0]] == BACKDROP) + 1
+        sway.save("layer-shell-version-dialog.png")
+        # OK stands at the top right of the dialog's face, under sway's title bar.
+        pointer.click(right - 33, top + 43)
+        pointer.move(SCREEN[0] - 5, SCREEN[1] - 5)
+        wait_for("the dialog to close", lambda: sway.shot()[centre[1]][centre[0]] == BACKDROP, 5)
+        wait_for_charm(sway, program, home, 5, "layer-shell-after-the-dialog.png")
+        expect(program.poll() is None, "the program ended")
+
+
+SCENARIOS = {"version_dialog": version_dialog, "kwin_scene": kwin_scene, "two_outputs": two_outputs, "scaled_outputs": scaled_outputs, "scene": scene, "drag_and_draw": drag_and_draw, "second_instance": second_instance}
 
 
 if __name__ == "__main__":

@@ -142,8 +142,8 @@ def start_kwin(desktop, screen):
                       stderr=out, stdout_to=out)
     _wait("kwin_wayland's XWayland", lambda: os.path.exists(said), START_TIMEOUT, log)
     xwayland, auth = (open(said).read().split("\n") + [""])[:2]
-    # KWin offers layer-shell, where a build with LayerShellQt runs natively (layer_shell.py's tests): this
-    # is the program through XWayland, as QT_QPA_PLATFORM=xcb asks for.
+    # KWin offers layer-shell, where a build with LayerShellQt runs natively (layer_shell.py tests that):
+    # these tests are of its XWayland, which QT_QPA_PLATFORM=xcb asks for.
     env = dict(desktop.env, DISPLAY=xwayland, WAYLAND_DISPLAY="zumbelo-kwin", QT_QPA_PLATFORM="xcb")
     if auth:
         env["XAUTHORITY"] = auth
@@ -199,7 +199,8 @@ class Sway:
         # Where grim and swaymsg reach sway.
         self.wayland_env = dict(os.environ, XDG_RUNTIME_DIR=self.home, WAYLAND_DISPLAY=wayland,
                                 SWAYSOCK=self.socket)
-        # The program keeps the desktop's runtime folder, its own user's; through XWayland, as on KWin.
+        # The program keeps the desktop's runtime folder, its own user's. sway offers layer-shell, where a
+        # build with LayerShellQt runs natively (layer_shell.py): these tests are of its XWayland.
         self.env = dict(desktop.env, DISPLAY=xwayland, SWAYSOCK=self.socket,
                         WAYLAND_DISPLAY=os.path.join(self.home, wayland), QT_QPA_PLATFORM="xcb")
         self.env.pop("XAUTHORITY", None)

@@ -392,10 +392,17 @@ class EndToEnd : public ::testing::Test {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     // A window background that no picture holds, so that a screenshot tells the two apart.
     SetSysColors(1, &kWindowColour, &kBackground);
+    // The pointer rests where no window of the program shows: the menu opens at the pointer, and a
+    // window of the program mapped under it makes the pointer seem to move there, which unchooses the
+    // menu's item; the keys the cases post would overtake that move (docs/windows.md).
+    GetCursorPos(&pointerBefore_);
+    const RECT work = WorkArea();
+    SetCursorPos(work.left, work.top);
   }
   void TearDown() override {
     SetDragSetting(before_);
     SetSysColors(1, &kWindowColour, &backgroundBefore_);
+    SetCursorPos(pointerBefore_.x, pointerBefore_.y);
   }
   // Starts from a known setting, read back from the profile and from the session.
   void StartWith(int setting) {
@@ -408,6 +415,7 @@ class EndToEnd : public ::testing::Test {
   static constexpr COLORREF kBackground = RGB(3, 141, 59);
   int before_ = StoredDragSetting();
   COLORREF backgroundBefore_ = GetSysColor(COLOR_WINDOW);
+  POINT pointerBefore_{};
 };
 
 // What Explorer reads of the exe without starting it: its icon at every size it shows, the large one
