@@ -131,8 +131,17 @@ class Program:
         d = self.desktop
         menu = self.open_menu()[0]
         mx, my = d.position(menu)
-        self.glide(mx + 30, my + 12)
-        both = wait_for("the submenu", lambda: len(d.popups()) == 2 and d.popups())
+        # A busy program reads a glide's steps as one jump (Qt folds the moves queued together): glide
+        # again, as a hand would, while no submenu came.
+        for attempt in range(4):
+            self.glide(mx + 30 - 4 * (attempt % 2), my + 12)
+            try:
+                both = wait_for("the submenu", lambda: len(d.popups()) == 2 and d.popups(),
+                                timeout=3 if attempt < 3 else 15)
+                break
+            except Failure:
+                if attempt == 3:
+                    raise
         sx, sy = next(d.position(w) for w in both if d.position(w) != (mx, my))
         self.glide(sx + 30, sy + 12)
         d.xdotool("click", 1)
