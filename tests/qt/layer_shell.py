@@ -399,11 +399,14 @@ def drag_and_draw(program_path, artifacts, pointer_path):
         cover = subprocess.Popen(["weston-simple-shm"], env=sway.tools_env, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         sway.programs.append(cover)
-        wait_for("the window over the charm", lambda: "weston" in sway.swaymsg("-t", "get_tree").lower())
-        time.sleep(in_this_build(0.5))
+        shots = []
+
+        def covering():
+            shots[:] = [sway.shot()]
+            return any(shots[0][r][c] != BACKDROP for r in range(0, 400, 10) for c in range(0, 300, 10))
+        wait_for("the window over the workspace", covering, 10)
+        time.sleep(in_this_build(0.3))
         rows = sway.shot()
-        covered = sum(1 for r in range(0, 400) for c in range(0, 300, 10) if rows[r][c] != BACKDROP)
-        expect(covered > 0, "the window does not cover the workspace")
         # Inside its outline the charm as it was; the window is behind.
         wrong = [(c, r) for (c, r) in pixel_set(CHARM_OUTLINE)
                  if rows[moved[1] + r][moved[0] + c] != before[moved[1] + r][moved[0] + c]]
@@ -448,17 +451,28 @@ def drag_and_draw(program_path, artifacts, pointer_path):
             expect(time.monotonic() < deadline, f"the slip did not rise onto the floor at {floor} (its "
                                                 f"lowest row is {bottom})")
             time.sleep(0.1)
-        time.sleep(in_this_build(1.5))  # the sparks go out
-        sway.save("layer-shell-after-the-draw.png")
-        rows = sway.shot()
-        shown = {(c, r) for r in range(0, floor) for c in range(SCREEN[0]) if rows[r][c] != BACKDROP}
         charm = {(moved[0] + c, moved[1] + r) for (c, r) in pixel_set(CHARM_OUTLINE)}
-        others = shown - charm
-        xs = [c for c, r in others]
-        ys = [r for c, r in others]
-        expect(others and max(ys) == floor - 2 and max(ys) - min(ys) + 1 == 109 and max(xs) - min(xs) + 1 == 40,
-               f"besides the charm, {len(others)} pixels show, in {min(xs, default=0)}..{max(xs, default=0)} x "
-               f"{min(ys, default=0)}..{max(ys, default=0)}: not the slip alone on the floor")
+        others = set()
+
+        def slip_alone():
+            # Once the sparks have gone out.
+            rows = sway.shot()
+            shown = {(c, r) for r in range(0, floor) for c in range(SCREEN[0]) if rows[r][c] != BACKDROP}
+            others.clear()
+            others.update(shown - charm)
+            xs = [c for c, r in others]
+            ys = [r for c, r in others]
+            return (others and max(ys) == floor - 2 and max(ys) - min(ys) + 1 == 109 and
+                    max(xs) - min(xs) + 1 == 40)
+        try:
+            wait_for("the slip alone on the floor", slip_alone, 10)
+        except Failure:
+            sway.save("layer-shell-after-the-draw.png")
+            xs = [c for c, r in others]
+            ys = [r for c, r in others]
+            raise Failure(f"besides the charm, {len(others)} pixels show, in {min(xs, default=0)}..{max(xs, default=0)}"
+                          f" x {min(ys, default=0)}..{max(ys, default=0)}: not the slip alone on the floor")
+        sway.save("layer-shell-after-the-draw.png")
         wait_for_charm(sway, program, moved, 5, "layer-shell-after-the-draw.png")
 
 
