@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "platform/common/echoed_text.h"
 
@@ -48,21 +50,43 @@ std::string Dpi(double dpi) {
   return text;
 }
 
-// Every factor of the list (each "factor" or "screen=factor") within the range.
-bool SaneScreenFactors(std::string_view list) {
-  bool any = false;
+struct ScreenFactor {
+  std::string_view name;  // empty for a factor given by the screen's place in the list
+  double factor;
+};
+
+// The factors of the list (each "factor" or "screen=factor"), if every one is within the range. Empty
+// entries are passed over, as Qt does, without taking a screen's place.
+std::optional<std::vector<ScreenFactor>> SaneScreenFactors(std::string_view list) {
+  std::vector<ScreenFactor> factors;
   while (!list.empty()) {
     const std::size_t end = list.find(';');
     std::string_view entry = list.substr(0, end);
     list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
-    if (const std::size_t named = entry.rfind('='); named != std::string_view::npos)
+    std::string_view name;
+    if (const std::size_t named = entry.rfind('='); named != std::string_view::npos) {
+      name = entry.substr(0, named);
       entry.remove_prefix(named + 1);
+    }
     if (entry.empty()) continue;
     const auto factor = Number(entry);
-    if (!factor || !Sane(*factor)) return false;
-    any = true;
+    if (!factor || !Sane(*factor)) return std::nullopt;
+    factors.push_back({name, *factor});
   }
-  return any;
+  if (factors.empty()) return std::nullopt;
+  return factors;
+}
+
+std::string ScreenFactorList(const std::vector<ScreenFactor>& factors, double over) {
+  std::string list;
+  for (const ScreenFactor& screen : factors) {
+    if (!list.empty()) list += ';';
+    if (!screen.name.empty()) (list += screen.name) += '=';
+    char number[32];
+    const auto end = std::to_chars(number, number + sizeof number, screen.factor / over).ptr;
+    list.append(number, end);
+  }
+  return list;
 }
 
 }  // namespace
@@ -87,18 +111,32 @@ ScaleChoice ChooseScale(const ScaleSources& sources) {
       choice.notes.push_back(Ignored("QT_SCALE_FACTOR=" + Echoed(*sources.qtScaleFactor)));
     }
   }
+  double screenScale = 1;
   if (sources.qtScreenScaleFactors) {
-    choice.keepScreenFactors = SaneScreenFactors(*sources.qtScreenScaleFactors);
-    if (!choice.keepScreenFactors)
+    const auto factors = SaneScreenFactors(*sources.qtScreenScaleFactors);
+    if (!factors) {
       choice.notes.push_back(Ignored("QT_SCREEN_SCALE_FACTORS=" + Echoed(*sources.qtScreenScaleFactors)));
+    } else {
+      // Qt 6.8 (unlike 6.4) raises a screen's factor below 1 to 1, but takes the global one as given: the
+      // least factor goes into the global one, and the screens keep theirs relative to it.
+      const double least = std::ranges::min(*factors, {}, &ScreenFactor::factor).factor;
+      if (least >= 1) {
+        choice.screenFactors = *sources.qtScreenScaleFactors;
+      } else {
+        screenScale = least;
+        const bool allTheSame = std::ranges::all_of(
+            *factors, [least](const ScreenFactor& screen) { return screen.factor == least; });
+        if (!allTheSame) choice.screenFactors = ScreenFactorList(*factors, least);
+      }
+    }
   }
-  choice.factor = dpiScale * qtScale;
+  choice.factor = dpiScale * qtScale * screenScale;
   if (!Sane(choice.factor)) {
     choice.notes.push_back("ignoring a scale of " + Percent(choice.factor) +
-                           " (the DPI's and QT_SCALE_FACTOR's "
-                           "together), outside " +
-                           Percent(kLeastScale) + " to " + Percent(kGreatestScale) + "; drawing at 100 %");
+                           " (the DPI's and Qt's factors together), outside " + Percent(kLeastScale) +
+                           " to " + Percent(kGreatestScale) + "; drawing at 100 %");
     choice.factor = 1;
+    choice.screenFactors.reset();
   }
   const double fits = sources.dpi.screenHeight / kSceneHeight;
   if (sources.dpi.screenHeight > 0 && choice.factor > fits && fits >= kLeastScale) {
@@ -128,7 +166,10 @@ void ApplyScale(const ScaleChoice& choice, DpiFrom dpi) {
   // Qt reads the DPI from X itself; held at 96, it scales by the factor alone.
   if (dpi == DpiFrom::X) qputenv("QT_FONT_DPI", "96");
   qputenv("QT_SCALE_FACTOR", QByteArray::number(choice.factor, 'g', 17));
-  if (!choice.keepScreenFactors) qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  if (choice.screenFactors)
+    qputenv("QT_SCREEN_SCALE_FACTORS", QByteArray::fromStdString(*choice.screenFactors));
+  else
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
 }
 
 }  // namespace zumbelo::platform::qt

@@ -1,8 +1,9 @@
 // The scale the program draws at, judged before Qt starts from every way a desktop gives one: the DPI
 // through X (Xft.dpi in the resources, or an XSETTINGS manager's Xft/DPI), QT_SCALE_FACTOR and
-// QT_SCREEN_SCALE_FACTORS. Qt then gets it as one factor, so that its scale and the scene's are the same
-// whichever way it came, below 100 % too (where Qt would keep its windows at 100 % and shrink only its
-// DPI), and the scene's windows, outlines and pictures all follow Qt's device pixel ratio.
+// QT_SCREEN_SCALE_FACTORS. Qt then gets it as one factor (with the screens' own relative to it), so that its
+// scale and the scene's are the same whichever way it came, below 100 % too (where Qt would keep its windows
+// at 100 % and shrink only its DPI, or raise a screen's factor to 1), and the scene's windows, outlines and
+// pictures all follow Qt's device pixel ratio.
 //
 // Implemented:
 // - a value is taken only for a scale of 50 % to 800 %; any other (0, -1, nan, 1e9, a DPI of 1 or of
@@ -29,8 +30,9 @@ struct ScaleSources {
 };
 
 struct ScaleChoice {
-  double factor = 1;  // the desktop's DPI and QT_SCALE_FACTOR in one
-  bool keepScreenFactors = false;
+  double factor = 1;  // the desktop's DPI, QT_SCALE_FACTOR and the least screen factor below 1 in one
+  // QT_SCREEN_SCALE_FACTORS as Qt gets it, each relative to the factor; none when it has nothing to add.
+  std::optional<std::string> screenFactors;
   std::vector<std::string> notes;  // what was ignored or lowered, a line each
 };
 

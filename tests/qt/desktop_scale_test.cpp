@@ -162,6 +162,7 @@ TEST(DesktopScale, ValuesOutOfRangeAreIgnoredWithOneLineEach) {
       // Each within the range, but not together.
       {Sources(384, {}, "4"), 1, "1600 %"},
       {Sources(48, {}, "0.5"), 1, "25 %"},
+      {Sources(48, {}, {}, "0.5;1"), 1, "25 %"},
   };
   for (const auto& c : cases) {
     const ScaleChoice choice = ChooseScale(c.sources);
@@ -172,10 +173,29 @@ TEST(DesktopScale, ValuesOutOfRangeAreIgnoredWithOneLineEach) {
   }
 }
 
-TEST(DesktopScale, ScreenFactorsWithinTheRangeAreKept) {
-  EXPECT_TRUE(ChooseScale(Sources({}, {}, {}, "1;2")).keepScreenFactors);
-  EXPECT_TRUE(ChooseScale(Sources({}, {}, {}, "DP-1=1.5;HDMI-1=1")).keepScreenFactors);
-  EXPECT_FALSE(ChooseScale(Sources({})).keepScreenFactors);
+TEST(DesktopScale, ScreenFactorsBelowOneGoIntoTheGlobalFactor) {
+  const struct {
+    ScaleSources sources;
+    double factor;
+    std::optional<std::string> screens;  // as Qt gets them
+  } cases[] = {
+      {Sources({}, {}, {}, "1;2"), 1, "1;2"},
+      {Sources({}, {}, {}, "DP-1=1.5;HDMI-1=1"), 1, "DP-1=1.5;HDMI-1=1"},
+      {Sources({}), 1, std::nullopt},
+      // Qt would raise these to 100 %.
+      {Sources({}, {}, {}, "0.78125"), 0.78125, std::nullopt},
+      {Sources({}, {}, {}, "0.75;0.75"), 0.75, std::nullopt},
+      {Sources({}, {}, {}, "0.75;1.5"), 0.75, "1;2"},
+      {Sources({}, {}, {}, "DP-1=0.5;;HDMI-1= 1 "), 0.5, "DP-1=1;HDMI-1=2"},
+      {Sources(120, {}, "2", "0.5"), 1.25, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const ScaleChoice choice = ChooseScale(c.sources);
+    const std::string given = c.sources.qtScreenScaleFactors.value_or("none");
+    EXPECT_DOUBLE_EQ(choice.factor, c.factor) << given;
+    EXPECT_EQ(choice.screenFactors, c.screens) << given;
+    EXPECT_TRUE(choice.notes.empty()) << given << ": " << choice.notes.front();
+  }
 }
 
 TEST(DesktopScale, TheSceneFitsTheScreen) {

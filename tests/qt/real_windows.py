@@ -110,7 +110,8 @@ class Program:
 
     def charm_centre(self):
         x, y = self.desktop.position(self.charm)
-        return (x + 16, y + 30)
+        w, h = self.desktop.size(self.charm)
+        return (x + w // 2, y + h // 2)
 
     def press(self, button):
         self.desktop.xdotool("mousemove", *self.charm_centre(), "click", button)
@@ -923,6 +924,20 @@ def two_monitors(program_path, artifacts, scale=1):
         p.terminate()
 
 
+def two_monitors_below_100(program_path, artifacts):
+    """With the first monitor at 50 % and the second at 100 % (`QT_SCREEN_SCALE_FACTORS`), the charm is
+    half its size on the first and its own size once dragged onto the second."""
+    primary = SCREEN + (0, 0)
+    with Desktop(WINDOW_MANAGER, panel_height=PANEL, monitors=[primary, SECONDARY]) as d:
+        p = Program(d, program_path, env={"QT_SCREEN_SCALE_FACTORS": "0.5;1"}, at_home=False)
+        cw, ch = d.size(p.charm)
+        expect(abs(cw - 16.5) <= 1 and abs(ch - 30.5) <= 1, f"the charm is {cw} x {ch} on the first monitor")
+        drag_onto_second_monitor(d, p)
+        wait_for("the charm at its own size", lambda: d.size(p.charm) == (33, 61), timeout=5,
+                 state=lambda: f"it is {d.size(p.charm)} on the second monitor")
+        p.terminate()
+
+
 def monitor_goes(program_path, artifacts):
     """Dragged onto a second monitor, the charm comes back onto the first when that monitor is
     unplugged and the screen shrinks to the first alone: wholly on it, three of its heights above the
@@ -1317,6 +1332,7 @@ SCENARIOS = {
     "screen_of_15_bits": lambda program, artifacts: few_colours(program, artifacts, 15),
     "screen_of_16_bits": lambda program, artifacts: few_colours(program, artifacts, 16),
     "two_monitors_of_two_scales": lambda program, artifacts: two_monitors(program, artifacts, scale=2),
+    "two_monitors_below_100": two_monitors_below_100,
     "compositor": compositor,
     "gnome_shell_drag_then_draw": gnome_shell_drag_then_draw,
     "kwin_move_and_draw": kwin_move_and_draw,
