@@ -293,6 +293,9 @@ HWND OpenMenu(const Zumbelo& z) {
   PostMessageW(z.charm(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 20));
   HWND menu = nullptr;
   WaitFor([&] { return (menu = z.menu()) != nullptr; }, 5000);
+  // The window manager may map the pressed charm again just after the menu shows, and Wine reports a
+  // pointer move for it that unchooses the menu's item; the posted keys must come after that move.
+  if (menu != nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(500));
   return menu;
 }
 
